@@ -1,0 +1,13 @@
+// Writes a crash report for crashes in the main thread and in registered long-lived threads.
+#pragma once
+
+namespace crash {
+
+void registerHandler(int (*getActivePluginId)());
+void unregisterHandler();
+
+// Every long-lived thread calls these when it starts and ends.
+void registerThread();
+void unregisterThread();
+
+} // namespace crash
