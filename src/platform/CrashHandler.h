@@ -10,4 +10,13 @@ void unregisterHandler();
 void registerThread();
 void unregisterThread();
 
+// Keeps the calling thread registered on every way out of its thread function.
+class ThreadRegistration {
+public:
+    ThreadRegistration() { registerThread(); }
+    ~ThreadRegistration() { unregisterThread(); }
+    ThreadRegistration(const ThreadRegistration&) = delete;
+    ThreadRegistration& operator=(const ThreadRegistration&) = delete;
+};
+
 } // namespace crash

@@ -164,6 +164,26 @@ std::vector<DirEntry> readDirectory(const std::string& path) {
     return result;
 }
 
+void writeFileAtomically(const std::string& path, std::string_view content) {
+    const std::string temporary = path + ".tmp";
+    auto failure = [&] {
+        return fs::filesystem_error("cannot write file", path, std::error_code(errno, std::generic_category()));
+    };
+
+    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(temporary.c_str(), "wbe"), std::fclose);
+    if (!file) {
+        throw failure();
+    }
+    // The bytes must be on disk before the name points at them, or a power cut leaves an empty file.
+    bool written = (content.empty() || std::fwrite(content.data(), content.size(), 1, file.get()) == 1) &&
+                   std::fflush(file.get()) == 0 && fsync(fileno(file.get())) == 0;
+    if (!written || std::rename(temporary.c_str(), path.c_str()) != 0) {
+        auto error = failure();
+        unlink(temporary.c_str());
+        throw error;
+    }
+}
+
 std::string getLocalTime(const std::string& format) {
     std::time_t now = std::time(nullptr);
     std::tm local{};

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Logger.h"
@@ -36,6 +37,10 @@ void mkdir(const std::string& path);
 void mkpath(const std::string& path);
 void removeFile(const std::string& path);
 std::vector<DirEntry> readDirectory(const std::string& path);
+
+// Writes path + ".tmp" and renames it over the path, so that a failed or interrupted write
+// leaves the old file whole. Throws std::filesystem::filesystem_error.
+void writeFileAtomically(const std::string& path, std::string_view content);
 
 std::string getLocalTime(const std::string& format);
 
