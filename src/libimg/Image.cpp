@@ -1,0 +1,154 @@
+// Storage, decoding and scaling of img::Image.
+#include "libimg/Image.h"
+
+#include "platform/Platform.h"
+
+#include <stb_image.h>
+#include <stb_image_resize.h>
+
+#include <algorithm>
+#include <climits>
+#include <stdexcept>
+#include <utility>
+
+namespace img {
+
+namespace {
+
+constexpr int CHANNELS = 4;
+
+using DecodedPixels = std::unique_ptr<stbi_uc, decltype(&stbi_image_free)>;
+
+std::string decoderReason() {
+    const char* reason = stbi_failure_reason();
+    return reason ? reason : "unknown error";
+}
+
+std::string sizeText(int64_t width, int64_t height) {
+    return std::to_string(width) + " x " + std::to_string(height);
+}
+
+} // namespace
+
+size_t Image::checkedPixelCount(int64_t width, int64_t height) {
+    if (width < 0 || height < 0) {
+        throw std::runtime_error("Invalid image size: " + sizeText(width, height));
+    }
+    constexpr auto limit = static_cast<int64_t>(MAX_PIXELS);
+    if (width > limit || height > limit || width * height > limit) {
+        throw std::runtime_error("Image too large: " + sizeText(width, height));
+    }
+    return static_cast<size_t>(width * height);
+}
+
+Image::Image(int width, int height, uint32_t color) {
+    resize(width, height, color);
+}
+
+Image::Image(Image&& other) noexcept {
+    *this = std::move(other);
+}
+
+Image& Image::operator=(Image&& other) noexcept {
+    width = std::exchange(other.width, 0);
+    height = std::exchange(other.height, 0);
+    pixels = std::exchange(other.pixels, {});
+    encodedData = std::move(other.encodedData);
+    return *this;
+}
+
+void Image::allocate(int newWidth, int newHeight) {
+    const size_t count = checkedPixelCount(newWidth, newHeight);
+    if (count != pixels.size()) {
+        pixels = std::vector<uint32_t>(count);
+    }
+    width = newWidth;
+    height = newHeight;
+}
+
+void Image::resize(int newWidth, int newHeight, uint32_t color) {
+    allocate(newWidth, newHeight);
+    clear(color);
+}
+
+void Image::clear(uint32_t color) {
+    if (pixels.empty()) {
+        return;
+    }
+    // Copying the first row runs at memory speed whether or not the compiler vectorises a fill.
+    std::fill_n(row(0), width, color);
+    for (int y = 1; y < height; y++) {
+        std::copy_n(row(0), width, row(y));
+    }
+}
+
+void Image::setPixels(const uint8_t* rgba, int newWidth, int newHeight) {
+    allocate(newWidth, newHeight);
+    for (uint32_t& pixel : pixels) {
+        pixel = uint32_t{rgba[3]} << 24 | uint32_t{rgba[0]} << 16 | uint32_t{rgba[1]} << 8 | rgba[2];
+        rgba += CHANNELS;
+    }
+}
+
+void Image::scale(int newWidth, int newHeight) {
+    Image scaled;
+    scaled.allocate(newWidth, newHeight);
+    if (!pixels.empty() && !scaled.pixels.empty()) {
+        const auto* from = reinterpret_cast<const uint8_t*>(getPixels());
+        auto* to = reinterpret_cast<uint8_t*>(scaled.getPixels());
+        if (!stbir_resize_uint8(from, width, height, 0, to, newWidth, newHeight, 0, CHANNELS)) {
+            throw std::runtime_error("Couldn't scale image to " + sizeText(newWidth, newHeight));
+        }
+    }
+    *this = std::move(scaled);
+}
+
+void Image::loadImageFile(const std::string& path) {
+    int fileWidth = 0;
+    int fileHeight = 0;
+    const DecodedPixels rgba(stbi_load(path.c_str(), &fileWidth, &fileHeight, nullptr, CHANNELS), stbi_image_free);
+    if (!rgba) {
+        throw std::runtime_error("Couldn't load image " + path + ": " + decoderReason());
+    }
+    setPixels(rgba.get(), fileWidth, fileHeight);
+}
+
+void Image::loadEncodedData(const std::vector<uint8_t>& data, bool keep) {
+    clearEncodedData();
+
+    int dataWidth = 0;
+    int dataHeight = 0;
+    const int length = static_cast<int>(std::min<size_t>(data.size(), INT_MAX));
+    const DecodedPixels rgba(stbi_load_from_memory(data.data(), length, &dataWidth, &dataHeight, nullptr, CHANNELS),
+                             stbi_image_free);
+    if (!rgba) {
+        throw std::runtime_error("Couldn't decode image: " + decoderReason());
+    }
+    setPixels(rgba.get(), dataWidth, dataHeight);
+
+    if (keep) {
+        encodedData = std::make_unique<std::vector<uint8_t>>(data);
+    }
+}
+
+void Image::storeAndClearEncodedData(const std::string& path) {
+    const auto data = std::move(encodedData);
+    if (!data) {
+        return;
+    }
+    try {
+        const std::string directory = platform::getDirNameFromPath(path);
+        if (!directory.empty()) {
+            platform::mkpath(directory);
+        }
+        platform::writeFileAtomically(path, {reinterpret_cast<const char*>(data->data()), data->size()});
+    } catch (const std::exception&) {
+        // The file is only a cache: without it the image is fetched again next time.
+    }
+}
+
+void Image::clearEncodedData() {
+    encodedData.reset();
+}
+
+} // namespace img
