@@ -2,92 +2,70 @@
 
 #include "platform/Platform.h"
 
+#include <cstdarg>
 #include <cstdio>
-#include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <mutex>
+#include <string_view>
 
 namespace logger {
 namespace {
+
+constexpr size_t LINE_BUFFER_SIZE = 8192;
+constexpr size_t LOCATED_BUFFER_SIZE = 256;
+
+constexpr std::string_view VERBOSE = "v: ";
+constexpr std::string_view INFO = "i: ";
+constexpr std::string_view WARNING = "w: ";
+constexpr std::string_view ERROR = "e: ";
 
 std::ofstream logFile;
 std::mutex logMutex;
 bool toStdOut = false;
 
-constexpr size_t LINE_BUFFER = 8192;
-constexpr size_t LOCATED_BUFFER = 256;
-
-// Writes one line whose text is prefix + formatted message, cut at 8191 bytes.
-void writeLine(const char* prefix, const char* format, va_list args) {
+ORVIX_PRINTF(2, 0) void log(std::string_view prefix, const char* format, va_list args) {
     std::lock_guard<std::mutex> lock(logMutex);
-    if (!logFile.good()) {
+    if (!logFile.is_open() || !logFile.good()) {
         return;
     }
-    char buffer[LINE_BUFFER];
-    size_t prefixLen = std::strlen(prefix);
-    std::memcpy(buffer, prefix, prefixLen);
-    std::vsnprintf(buffer + prefixLen, LINE_BUFFER - prefixLen, format, args);
+    char text[LINE_BUFFER_SIZE];
+    prefix.copy(text, prefix.size());
+    text[prefix.size()] = '\0';
+    std::vsnprintf(text + prefix.size(), sizeof(text) - prefix.size(), format, args);
 
-    std::string time = platform::getLocalTime("%H:%M:%S");
-    logFile << time << " " << buffer << "\n";
-    logFile.flush();
+    // Flushed line by line so that the log is complete up to a crash.
+    const std::string time = platform::getLocalTime("%H:%M:%S");
+    logFile << time << ' ' << text << std::endl;
     if (toStdOut) {
-        std::cout << time << " " << buffer << "\n";
-        std::cout.flush();
+        std::cout << time << ' ' << text << std::endl;
     }
     logFile.flush();
 }
 
-const char* baseName(const char* path, char* copy) {
-    std::strncpy(copy, path ? path : "", LOCATED_BUFFER - 1);
-    copy[LOCATED_BUFFER - 1] = '\0';
-    size_t len = std::strlen(copy);
-    while (len > 0 && (copy[len - 1] == '/' || copy[len - 1] == '\\')) {
-        copy[--len] = '\0';
-    }
-    const char* name = copy;
-    for (const char* p = copy; *p; ++p) {
-        if (*p == '/' || *p == '\\') {
-            name = p + 1;
-        }
-    }
-    return name;
+std::string baseName(std::string_view path) {
+    constexpr std::string_view SEPARATORS = "/\\";
+    path = path.substr(0, LOCATED_BUFFER_SIZE - 1);
+    path = path.substr(0, path.find_last_not_of(SEPARATORS) + 1);
+    return std::string(path.substr(path.find_last_of(SEPARATORS) + 1));
 }
 
-void writeLocated(const char* prefix, const char* file, const char* function, int line, const char* format,
-                  va_list args) {
-    char pathCopy[LOCATED_BUFFER];
-    char message[LOCATED_BUFFER];
+using LevelFunction = decltype(&verbose);
+
+ORVIX_PRINTF(5, 0)
+void logLocated(LevelFunction level, const char* file, const char* function, int line, const char* format,
+                va_list args) {
+    char message[LOCATED_BUFFER_SIZE] = "";
     std::vsnprintf(message, sizeof(message), format, args);
-    const char* name = baseName(file, pathCopy);
-    // The composed pieces are arguments of a fixed format, never a format themselves.
-    auto emit = [&](const char* fmt, ...) {
-        va_list inner;
-        va_start(inner, fmt);
-        writeLine(prefix, fmt, inner);
-        va_end(inner);
-    };
-    emit("%s::%s():%d %s", name, function ? function : "", line, message);
+    level("%s::%s():%d %s", baseName(file).c_str(), function, line, message);
 }
 
 } // namespace
 
 void init(const std::string& directory) {
-    std::filesystem::path path = std::filesystem::u8path(directory + "Orvix.log");
     {
         std::lock_guard<std::mutex> lock(logMutex);
-        if (logFile.is_open()) {
-            logFile.close();
-        }
-        logFile.clear();
-        logFile.open(path, std::ios::out | std::ios::trunc);
-        if (!logFile.is_open()) {
-            logFile.setstate(std::ios::failbit);
-            return;
-        }
-        logFile.clear();
+        logFile = std::ofstream(directory + "Orvix.log");
     }
     info("Orvix logger initialized");
 }
@@ -97,31 +75,49 @@ void setStdOut(bool enabled) {
     toStdOut = enabled;
 }
 
-#define ORVIX_LEVEL_FUNCTION(name, prefix)  \
-    void name(const char* format, ...) {     \
-        va_list args;                        \
-        va_start(args, format);              \
-        writeLine(prefix, format, args);     \
-        va_end(args);                        \
+// va_start has to stand in the variadic function itself, so only a macro can share this.
+#define FORWARD_ARGUMENTS(writer, ...)                                                                                 \
+    do {                                                                                                               \
+        va_list args;                                                                                                  \
+        va_start(args, format);                                                                                        \
+        writer(__VA_ARGS__, format, args);                                                                             \
+        va_end(args);                                                                                                  \
+    } while (false)
+
+void verbose(const char* format, ...) {
+    FORWARD_ARGUMENTS(log, VERBOSE);
+}
+
+void info(const char* format, ...) {
+    FORWARD_ARGUMENTS(log, INFO);
+}
+
+void warn(const char* format, ...) {
+    FORWARD_ARGUMENTS(log, WARNING);
+}
+
+void error(const char* format, ...) {
+    FORWARD_ARGUMENTS(log, ERROR);
+}
+
+void log_verbose(bool enabled, const char* file, const char* function, int line, const char* format, ...) {
+    if (enabled) {
+        FORWARD_ARGUMENTS(logLocated, verbose, file, function, line);
     }
+}
 
-ORVIX_LEVEL_FUNCTION(verbose, "v: ")
-ORVIX_LEVEL_FUNCTION(info, "i: ")
-ORVIX_LEVEL_FUNCTION(warn, "w: ")
-ORVIX_LEVEL_FUNCTION(error, "e: ")
-
-#define ORVIX_LOCATED_FUNCTION(name, prefix, check, ...)                                  \
-    void name(__VA_ARGS__ const char* file, const char* function, int line, const char* format, ...) { \
-        check;                                                                            \
-        va_list args;                                                                     \
-        va_start(args, format);                                                           \
-        writeLocated(prefix, file, function, line, format, args);                         \
-        va_end(args);                                                                     \
+void log_info(bool enabled, const char* file, const char* function, int line, const char* format, ...) {
+    if (enabled) {
+        FORWARD_ARGUMENTS(logLocated, info, file, function, line);
     }
+}
 
-ORVIX_LOCATED_FUNCTION(log_verbose, "v: ", if (!enabled) return, bool enabled,)
-ORVIX_LOCATED_FUNCTION(log_info, "i: ", if (!enabled) return, bool enabled,)
-ORVIX_LOCATED_FUNCTION(log_warn, "w: ", (void)0)
-ORVIX_LOCATED_FUNCTION(log_error, "e: ", (void)0)
+void log_warn(const char* file, const char* function, int line, const char* format, ...) {
+    FORWARD_ARGUMENTS(logLocated, warn, file, function, line);
+}
+
+void log_error(const char* file, const char* function, int line, const char* format, ...) {
+    FORWARD_ARGUMENTS(logLocated, error, file, function, line);
+}
 
 } // namespace logger

@@ -1,64 +1,63 @@
 #include "platform/Platform.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <chrono>
-#include <climits>
 #include <cstdio>
-#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <mutex>
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-extern char** environ;
-
 namespace fs = std::filesystem;
 
 namespace platform {
-
 namespace {
 
-fs::path toPath(const std::string& utf8) {
-    return fs::u8path(utf8);
-}
-
-std::string fromPath(const fs::path& path) {
-    return path.u8string();
-}
+using Clock = std::chrono::steady_clock;
 
 std::mutex clipboardMutex;
 ClipboardReader clipboardReader;
 
-// Starts a program found on PATH with the given arguments, without a shell,
-// and reaps it so no zombie is left behind. Returns false when it can't start.
-bool spawnDetachedTool(const std::vector<std::string>& argv) {
-    std::vector<char*> args;
-    for (const auto& a : argv) {
-        args.push_back(const_cast<char*>(a.c_str()));
-    }
-    args.push_back(nullptr);
+std::mutex toolsMutex;
+std::vector<pid_t> startedTools;
+
+// Starts a program from PATH without a shell; a missing program is ignored. It is not waited for
+// (xdg-open may live as long as the browser) but reaped when the next tool starts.
+void startTool(std::string program, std::string argument) {
+    std::lock_guard<std::mutex> lock(toolsMutex);
+    auto hasEnded = [](pid_t tool) { return waitpid(tool, nullptr, WNOHANG) != 0; };
+    startedTools.erase(std::remove_if(startedTools.begin(), startedTools.end(), hasEnded), startedTools.end());
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+    for (int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        posix_spawn_file_actions_addopen(&actions, stream, "/dev/null", O_RDWR, 0);
+    }
+    posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+
+    char* const argv[] = {program.data(), argument.data(), nullptr};
+    pid_t tool = 0;
+    if (posix_spawnp(&tool, argv[0], &actions, nullptr, argv, environ) == 0) {
+        startedTools.push_back(tool);
+    }
     posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) {
-        return false;
+}
+
+// Independent of the locale, and safe for the bytes of UTF-8 sequences.
+std::string replaceAlphabet(std::string text, char fromA, char toA) {
+    for (char& c : text) {
+        if (c >= fromA && c <= fromA + ('z' - 'a')) {
+            c = static_cast<char>(c - fromA + toA);
+        }
     }
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    return true;
+    return text;
 }
 
 } // namespace
@@ -68,100 +67,64 @@ Platform getPlatform() {
 }
 
 int64_t measureTime() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
+    return Clock::now().time_since_epoch().count();
 }
 
 int64_t getElapsedMillis(int64_t start) {
-    // The counter runs in nanoseconds.
-    return (measureTime() - start) * 1000 / 1000000000LL;
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::duration(measureTime() - start)).count();
+}
+
+int getThreadId() {
+    return gettid();
 }
 
 std::string UTF8ToACP(const std::string& text) {
-    // File names are UTF-8 on this system already.
+    // Libraries on this system open UTF-8 file names as they are.
     return text;
 }
 
 std::string realPath(const std::string& path) {
-    return fromPath(fs::canonical(toPath(path)));
+    return fs::canonical(path);
 }
 
 std::string getFileNameFromPath(const std::string& path) {
-    fs::path p = toPath(path);
-    if (!p.has_filename()) {
-        p = p.parent_path();
-    }
-    return fromPath(p.filename());
+    const fs::path parts(path);
+    return parts.has_filename() ? parts.filename() : parts.parent_path().filename();
 }
 
 std::string getDirNameFromPath(const std::string& path) {
-    fs::path p = toPath(path);
-    if (p == p.root_path()) {
-        return path;
-    }
-    if (!p.has_filename()) {
-        p = p.parent_path();
-    }
-    return fromPath(p.parent_path());
+    return fs::path(path).parent_path();
 }
 
 std::string getProgramPath() {
-    char buffer[PATH_MAX + 1];
-    ssize_t len = readlink("/proc/self/exe", buffer, PATH_MAX);
-    if (len <= 0) {
-        return "./";
-    }
-    buffer[len] = '\0';
-    return getDirNameFromPath(buffer) + "/";
+    return getDirNameFromPath(fs::read_symlink("/proc/self/exe")) + "/";
 }
 
 bool fileExists(const std::string& path) {
-    std::error_code ec;
-    fs::file_status status = fs::status(toPath(path), ec);
-    if (ec && ec.value() != ENOENT && ec.value() != ENOTDIR) {
-        throw fs::filesystem_error("fileExists", toPath(path), ec);
-    }
-    return fs::exists(status);
+    return fs::exists(path);
 }
 
 void mkdir(const std::string& path) {
-    fs::path p = toPath(path);
-    std::error_code ec;
-    if (fs::create_directory(p, ec)) {
-        return;
-    }
-    if (ec) {
-        throw fs::filesystem_error("mkdir", p, ec);
-    }
-    if (!fs::is_directory(p)) {
-        throw fs::filesystem_error("mkdir", p, std::make_error_code(std::errc::file_exists));
-    }
+    fs::create_directory(path);
 }
 
 void mkpath(const std::string& path) {
-    fs::create_directories(toPath(path));
+    fs::create_directories(path);
 }
 
 void removeFile(const std::string& path) {
-    fs::remove(toPath(path));
+    fs::remove(path);
 }
 
 std::vector<DirEntry> readDirectory(const std::string& path) {
-    std::vector<DirEntry> result;
-    for (const fs::directory_entry& entry : fs::directory_iterator(toPath(path))) {
-        std::string name = fromPath(entry.path().filename());
-        if (name.empty() || name[0] == '.') {
-            continue;
+    std::vector<DirEntry> entries;
+    for (const fs::directory_entry& entry : fs::directory_iterator(path)) {
+        std::string name = entry.path().filename();
+        if (!name.empty() && name.front() != '.') {
+            entries.push_back({std::move(name), fs::is_directory(entry.path())});
         }
-        std::error_code ec;
-        fs::file_status status = fs::status(entry.path(), ec);
-        if (ec && ec.value() != ENOENT) {
-            throw fs::filesystem_error("readDirectory", entry.path(), ec);
-        }
-        result.push_back(DirEntry{name, !ec && fs::is_directory(status)});
     }
-    return result;
+    return entries;
 }
 
 void writeFileAtomically(const std::string& path, std::string_view content) {
@@ -185,15 +148,11 @@ void writeFileAtomically(const std::string& path, std::string_view content) {
 }
 
 std::string getLocalTime(const std::string& format) {
-    std::time_t now = std::time(nullptr);
+    const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
     char buffer[16];
-    size_t len = std::strftime(buffer, sizeof(buffer), format.c_str(), &local);
-    if (len == 0) {
-        return "";
-    }
-    return std::string(buffer, len);
+    return std::string(buffer, std::strftime(buffer, sizeof(buffer), format.c_str(), &local));
 }
 
 void setClipboardReader(ClipboardReader reader) {
@@ -214,7 +173,7 @@ std::string getClipboardContent() {
 }
 
 std::string formatStringArgs(const char* format, va_list args) {
-    char buffer[2048];
+    char buffer[2048] = "";
     std::vsnprintf(buffer, sizeof(buffer), format, args);
     return buffer;
 }
@@ -228,68 +187,42 @@ std::string formatString(const char* format, ...) {
 }
 
 void controlMediaPlayer(MediaControl command) {
-    const char* verb = "play-pause";
     switch (command) {
     case MediaControl::PLAY_PAUSE:
-        verb = "play-pause";
-        break;
+        return startTool("playerctl", "play-pause");
     case MediaControl::PREVIOUS:
-        verb = "previous";
-        break;
+        return startTool("playerctl", "previous");
     case MediaControl::NEXT_TRACK:
-        verb = "next";
-        break;
+        return startTool("playerctl", "next");
     }
-    spawnDetachedTool({"playerctl", verb});
 }
 
 std::string lower(const std::string& text) {
-    std::string result = text;
-    for (char& c : result) {
-        unsigned char u = static_cast<unsigned char>(c);
-        if (u >= 'A' && u <= 'Z') {
-            c = static_cast<char>(u - 'A' + 'a');
-        }
-    }
-    return result;
+    return replaceAlphabet(text, 'A', 'a');
 }
 
 std::string upper(const std::string& text) {
-    std::string result = text;
-    for (char& c : result) {
-        unsigned char u = static_cast<unsigned char>(c);
-        if (u >= 'a' && u <= 'z') {
-            c = static_cast<char>(u - 'a' + 'A');
-        }
-    }
-    return result;
+    return replaceAlphabet(text, 'a', 'A');
 }
 
 std::string getMachineID() {
     for (const char* file : {"/etc/machine-id", "/var/lib/dbus/machine-id"}) {
-        std::ifstream in(file);
         std::string id;
-        if (in && std::getline(in, id)) {
-            while (!id.empty() && std::isspace(static_cast<unsigned char>(id.back()))) {
-                id.pop_back();
-            }
-            if (!id.empty() && id.size() < 255) {
-                return id;
-            }
+        if (std::ifstream(file) >> id) {
+            return id;
         }
     }
     return "";
 }
 
 void openBrowser(const std::string& url) {
-    // Only web addresses are handed on: a file path or another scheme could
-    // make the desktop open or run something local.
-    std::string scheme = lower(url.substr(0, 8));
-    if (scheme.rfind("http://", 0) != 0 && scheme.rfind("https://", 0) != 0) {
+    // A file path or another scheme could make the desktop open or run something local.
+    const std::string address = lower(url);
+    if (address.rfind("http://", 0) != 0 && address.rfind("https://", 0) != 0) {
         logger::warn("Not opening non-web address in browser");
         return;
     }
-    spawnDetachedTool({"xdg-open", url});
+    startTool("xdg-open", url);
 }
 
 } // namespace platform

@@ -26,6 +26,9 @@ Platform getPlatform();
 int64_t measureTime();
 int64_t getElapsedMillis(int64_t start);
 
+// The number under which debuggers and crash reports know the calling thread.
+int getThreadId();
+
 std::string UTF8ToACP(const std::string& text);
 std::string realPath(const std::string& path);
 std::string getFileNameFromPath(const std::string& path);
@@ -50,7 +53,7 @@ using ClipboardReader = std::function<std::string()>;
 void setClipboardReader(ClipboardReader reader);
 std::string getClipboardContent();
 
-std::string formatStringArgs(const char* format, va_list args);
+std::string formatStringArgs(const char* format, va_list args) ORVIX_PRINTF(1, 0);
 std::string formatString(const char* format, ...) ORVIX_PRINTF(1, 2);
 
 void controlMediaPlayer(MediaControl command);

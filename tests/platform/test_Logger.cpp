@@ -1,0 +1,77 @@
+#include "platform/Logger.h"
+
+#include "support/Files.h"
+#include "support/LogCapture.h"
+
+#include <gmock/gmock.h>
+
+#include <thread>
+
+using testing::ElementsAre;
+
+TEST(Logger, StartsAFreshFileAndMirrorsItToStandardOutput) {
+    test::TempDir dir;
+    const std::string file = dir.write("Orvix.log", "the previous run\n");
+    testing::internal::CaptureStdout();
+    logger::setStdOut(true);
+    logger::init(dir.path());
+    logger::warn("%d%% of %s", 50, "100%s");
+    logger::setStdOut(false);
+
+    const std::string time = "[0-2][0-9]:[0-5][0-9]:[0-6][0-9]";
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), test::readFile(file));
+    EXPECT_THAT(test::readFile(file),
+                testing::MatchesRegex(time + " i: Orvix logger initialized\n" + time + " w: 50% of 100%s\n"));
+}
+
+TEST(Logger, IsSilentWhenTheFileCannotBeOpened) {
+    test::TempDir dir;
+    testing::internal::CaptureStdout();
+    logger::setStdOut(true);
+    logger::init(dir.write("file", "") + "/");
+    logger::error("lost");
+    logger::setStdOut(false);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+}
+
+TEST(Logger, PrefixesLevelsAndSourceLocations) {
+    test::LogCapture log;
+    logger::verbose("one");
+    logger::info("two");
+    logger::error("three");
+    logger::log_verbose(true, "C:\\src/gui\\Timer.cpp", "tick", 7, "%s", "%n");
+    logger::log_info(true, "src/maps//", "pan", 8, "five");
+    logger::log_error("Plain.cpp", "load", 9, "six");
+    logger::log_verbose(false, "a", "b", 1, "disabled");
+    logger::log_info(false, "a", "b", 1, "disabled");
+    EXPECT_THAT(log.lines(), ElementsAre("v: one", "i: two", "e: three", "v: Timer.cpp::tick():7 %n",
+                                         "i: maps::pan():8 five", "e: Plain.cpp::load():9 six"));
+}
+
+TEST(Logger, CutsLongTexts) {
+    test::LogCapture log;
+    const std::string text(9000, 'x');
+    logger::warn("%s", text.c_str());
+    logger::log_warn("a.cpp", "f", 1, "%s", text.c_str());
+    EXPECT_THAT(log.lines(), ElementsAre(("w: " + text).substr(0, 8191), "w: a.cpp::f():1 " + text.substr(0, 255)));
+}
+
+TEST(Logger, LinesOfConcurrentThreadsStayWhole) {
+    test::LogCapture log;
+    constexpr int LINES = 200;
+    const std::string texts[] = {std::string(300, 'a'), std::string(300, 'b'), std::string(300, 'c')};
+    std::vector<std::thread> threads;
+    for (const std::string& text : texts) {
+        threads.emplace_back([&text] {
+            for (int i = 0; i < LINES; ++i) {
+                logger::info("%s", text.c_str());
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    for (const std::string& text : texts) {
+        EXPECT_THAT(log.lines(), testing::Contains("i: " + text).Times(LINES));
+    }
+}

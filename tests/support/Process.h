@@ -1,0 +1,43 @@
+// Control over what a test's process sees of its surroundings, and waiting for other threads or processes.
+#pragma once
+
+#include "support/Files.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace test {
+
+// Polls until the condition holds; false when it still does not after a generous time.
+bool eventually(const std::function<bool()>& condition);
+
+// Sets (or, without a value, removes) an environment variable for its own lifetime.
+class ScopedEnv {
+public:
+    ScopedEnv(std::string name, const std::optional<std::string>& value);
+    ~ScopedEnv();
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    void assign(const std::optional<std::string>& value) const;
+
+    std::string name;
+    std::optional<std::string> previous;
+};
+
+// The only program on PATH for its own lifetime; it records its arguments.
+class FakeTool {
+public:
+    explicit FakeTool(const std::string& name);
+
+    // One line per argument received so far.
+    std::string calls() const;
+
+private:
+    TempDir dir;
+    ScopedEnv path;
+};
+
+} // namespace test
