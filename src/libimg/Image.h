@@ -64,6 +64,10 @@ public:
     void fillCircle(int x, int y, int radius, uint32_t color);
     void fillCircleCacheImage(int x, int y, int radius, uint32_t color);
 
+    // For the GUI thread only. The text's top is at y; a bgColor with alpha 0 draws no box.
+    void drawText(const std::string& text, int size, int x, int y, uint32_t color, uint32_t bgColor, Align align);
+    int getTextWidth(const std::string& text, int size) const;
+
     void drawImage(const Image& src, int x, int y);
     void blendImage0(const Image& src, int x, int y);
     void blendImage270(const Image& src, int x, int y);
