@@ -1,0 +1,53 @@
+// A vertex of the navigation graph: an airport, a runway end, a helipad or a fix.
+#pragma once
+
+#include "libxdata/world/Location.h"
+#include "libxdata/world/NavEdge.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace xdata {
+
+class NavNode {
+public:
+    // The edge and the node it leads to.
+    using Connection = std::tuple<std::shared_ptr<NavEdge>, std::shared_ptr<NavNode>>;
+
+    NavNode();
+    NavNode(const NavNode&) = delete;
+    NavNode& operator=(const NavNode&) = delete;
+
+    virtual const std::string& getID() const = 0;
+    virtual const Location& getLocation() const = 0;
+    virtual bool isRunway() const { return false; }
+    virtual bool isGlobalFix() const { return false; }
+    virtual ~NavNode() = default;
+
+    // Unique, above 0 and growing with every node created: an order that is the same on every run.
+    uint64_t getSerial() const { return serial; }
+
+    void connectTo(std::shared_ptr<NavEdge> via, std::shared_ptr<NavNode> to);
+    const std::vector<Connection>& getConnections() const { return connections; }
+    bool isConnectedTo(const std::shared_ptr<NavNode>& node) const;
+
+    // Connections own their targets and form cycles, so a graph's owner calls this to free it.
+    virtual void disconnect();
+
+private:
+    const uint64_t serial;
+    std::vector<Connection> connections;
+};
+
+// Orders pointers to nodes by creation, the empty pointer first.
+struct ByCreation {
+    template <typename Pointer>
+    bool operator()(const Pointer& a, const Pointer& b) const {
+        return (a ? a->getSerial() : 0) < (b ? b->getSerial() : 0);
+    }
+};
+
+} // namespace xdata

@@ -1,0 +1,90 @@
+// The navigation world: owns the graph and answers searches by identifier, keyword and area.
+// It has no lock; only the cancel flag may be touched by two threads at once.
+#pragma once
+
+#include "libxdata/world/Airport.h"
+#include "libxdata/world/Airway.h"
+#include "libxdata/world/Fix.h"
+#include "libxdata/world/NodeGrid.h"
+#include "libxdata/world/Region.h"
+
+#include <atomic>
+#include <functional>
+#include <map>
+#include <unordered_map>
+
+namespace xdata {
+
+class World {
+public:
+    struct Counts {
+        size_t airports = 0;
+        size_t runwayEnds = 0;
+        size_t globalFixes = 0;
+        size_t terminalFixes = 0;
+        size_t navaids = 0;
+        size_t airways = 0;
+        size_t procedures = 0;
+        size_t connections = 0;
+        size_t weatherReports = 0;
+    };
+
+    World() = default;
+
+    // Takes the graph apart: nodes that outlive the world lose their connections and procedures.
+    ~World();
+
+    void cancelLoading() { cancelRequested = true; }
+    bool shouldCancelLoading() const { return cancelRequested; }
+
+    std::shared_ptr<Region> findOrCreateRegion(const std::string& code);
+    std::shared_ptr<Airport> findOrCreateAirport(const std::string& id);
+    std::shared_ptr<Airway> findOrCreateAirway(const std::string& name, AirwayLevel level);
+
+    // Makes the fix global. Identifiers are not unique, not even within a region.
+    void addFix(std::shared_ptr<Fix> fix);
+
+    // The first such global fix added.
+    std::shared_ptr<Fix> findFixByRegionAndID(const std::string& region, const std::string& id) const;
+
+    // The first such global fix of the preferred kind, else the first of any kind.
+    std::shared_ptr<Fix> findFixByRegionAndID(const std::string& region, const std::string& id,
+                                              FixKind preferred) const;
+
+    // All such global fixes in the order they were added.
+    std::vector<std::shared_ptr<Fix>> findFixesByRegionAndID(const std::string& region, const std::string& id) const;
+
+    // Ignores the case of the identifier and blanks in it.
+    std::shared_ptr<Airport> findAirportByID(const std::string& id) const;
+
+    // The airport with that identifier, then those with the keyword in their name; at most ten.
+    std::vector<std::shared_ptr<Airport>> findAirport(const std::string& keyword) const;
+
+    // In ascending identifier order.
+    void forEachAirport(const std::function<void(std::shared_ptr<Airport>)>& fn) const;
+
+    // Rebuilds the grid that visitNodes reads from the airports and global fixes.
+    void registerNavNodes();
+
+    // Visits every registered node in the box, and some around it. Does not wrap at the antimeridian.
+    void visitNodes(const Location& upLeft, const Location& downRight, const NodeGrid::Visitor& visitor) const;
+
+    // Walks the whole world; meant for diagnostics.
+    Counts countElements() const;
+
+private:
+    using FixList = std::vector<std::shared_ptr<Fix>>;
+
+    const FixList& findFixesByID(const std::string& id) const;
+
+    std::atomic<bool> cancelRequested{false};
+    std::unordered_map<std::string, std::shared_ptr<Region>> regions;
+    std::map<std::string, std::shared_ptr<Airport>> airports;
+
+    // Hashed, as a load looks up millions of airway ends and procedure legs.
+    std::unordered_map<std::string, FixList> fixes;
+    std::map<std::pair<std::string, AirwayLevel>, std::shared_ptr<Airway>> airways;
+    NodeGrid nodeGrid;
+};
+
+} // namespace xdata
