@@ -8,6 +8,14 @@
 #include <stdexcept>
 #include <thread>
 
+#ifdef __SANITIZE_ADDRESS__
+// Mesa keeps a few blocks in globals of its driver module, which look leaked once GLFW has unloaded
+// that module. Leaving modules loaded cures this without hiding any real leak from LeakSanitizer.
+extern "C" int dlclose(void*) noexcept {
+    return 0;
+}
+#endif
+
 namespace orvix {
 
 namespace {
