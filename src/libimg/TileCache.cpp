@@ -1,0 +1,201 @@
+#include "libimg/TileCache.h"
+
+#include "platform/CrashHandler.h"
+#include "platform/Logger.h"
+#include "platform/Platform.h"
+
+#include <cstdio>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace img {
+
+namespace {
+
+constexpr std::chrono::seconds UNUSED_TILE_LIFETIME{30};
+constexpr std::chrono::seconds IDLE_WAKE_UP_PERIOD{1};
+
+} // namespace
+
+TileCache::TileCache(std::shared_ptr<TileSource> source, Clock clock)
+    : tileSource(std::move(source)), now(std::move(clock)), loaderThread(&TileCache::loadLoop, this) {}
+
+TileCache::~TileCache() {
+    {
+        std::lock_guard lock(cacheMutex);
+        keepRunning = false;
+        tileSource->cancelPendingLoads();
+        cacheCondition.notify_one();
+    }
+    loaderThread.join();
+}
+
+void TileCache::setCacheDirectory(const std::string& directory) {
+    {
+        std::lock_guard lock(cacheMutex);
+        cacheDirectory = directory;
+    }
+    if (!directory.empty() && !platform::fileExists(directory)) {
+        platform::mkdir(directory);
+    }
+}
+
+std::shared_ptr<Image> TileCache::getTile(int page, int x, int y, int zoom) {
+    if (!tileSource->isTileValid(page, x, y, zoom)) {
+        throw std::runtime_error("Invalid coordinates in getTile");
+    }
+
+    const TileKey tile{page, x, y, zoom};
+    std::lock_guard lock(cacheMutex);
+    if (errorTiles.count(tile) != 0) {
+        throw std::runtime_error("Corrupt tile");
+    }
+
+    const std::string name = tileSource->getUniqueTileName(page, x, y, zoom);
+    if (auto image = getFromMemory(name)) {
+        return image;
+    }
+    if (auto image = getFromDisk(name)) {
+        return image;
+    }
+    enqueue(tile, name);
+    return nullptr;
+}
+
+void TileCache::cancelPendingRequests() {
+    std::lock_guard lock(cacheMutex);
+    dropRequests();
+}
+
+void TileCache::invalidate() {
+    std::lock_guard lock(cacheMutex);
+    dropRequests();
+    memoryCache.clear();
+    ++generation;
+}
+
+// Empty without a disk cache.
+std::string TileCache::getDiskPath(const std::string& name) const {
+    return cacheDirectory.empty() ? std::string() : cacheDirectory + "/" + name;
+}
+
+std::shared_ptr<Image> TileCache::getFromMemory(const std::string& name) {
+    auto entry = memoryCache.find(name);
+    if (entry == memoryCache.end()) {
+        return nullptr;
+    }
+    entry->second.lastUse = now();
+    return entry->second.image;
+}
+
+std::shared_ptr<Image> TileCache::getFromDisk(const std::string& name) {
+    const std::string path = getDiskPath(name);
+    try {
+        if (path.empty() || !platform::fileExists(path)) {
+            return nullptr;
+        }
+        auto image = std::make_shared<Image>();
+        image->loadImageFile(path);
+        enterMemoryCache(name, image);
+        return image;
+    } catch (const std::exception& e) {
+        // The source loads the tile anew, whether or not the file can be removed.
+        logger::warn("Discarding cached tile: %s", e.what());
+        std::remove(path.c_str());
+        return nullptr;
+    }
+}
+
+void TileCache::enterMemoryCache(const std::string& name, std::shared_ptr<Image> image) {
+    memoryCache.try_emplace(name, CachedTile{std::move(image), now()});
+}
+
+void TileCache::enqueue(const TileKey& tile, const std::string& name) {
+    pendingTiles.try_emplace(tile, name);
+    cacheCondition.notify_one();
+}
+
+void TileCache::dropRequests() {
+    tileSource->cancelPendingLoads();
+    errorTiles.clear();
+    pendingTiles.clear();
+}
+
+bool TileCache::hasWork() const {
+    return !keepRunning || !pendingTiles.empty();
+}
+
+void TileCache::loadLoop() {
+    crash::ThreadRegistration registration;
+    logger::verbose("TileCache spawned thread %d", gettid());
+    while (keepRunning) {
+        if (auto job = waitForJob()) {
+            loadAndCacheTile(*job);
+        }
+        flushCache();
+    }
+    logger::verbose("TileCache ending thread %d", gettid());
+}
+
+// Gives up after a while, so that an idle cache still lets go of unused tiles.
+std::optional<TileCache::LoadJob> TileCache::waitForJob() {
+    std::unique_lock lock(cacheMutex);
+    if (!cacheCondition.wait_for(lock, IDLE_WAKE_UP_PERIOD, [this] { return hasWork(); }) || !keepRunning) {
+        return std::nullopt;
+    }
+
+    const auto [tile, name] = *pendingTiles.begin();
+    pendingTiles.erase(pendingTiles.begin());
+    // The view keeps asking for a tile while it loads, which queues it once more.
+    if (memoryCache.count(name) != 0 || errorTiles.count(tile) != 0) {
+        return std::nullopt;
+    }
+    tileSource->resumeLoading();
+    return LoadJob{tile, name, getDiskPath(name), generation};
+}
+
+void TileCache::loadAndCacheTile(const LoadJob& job) {
+    try {
+        const auto [page, x, y, zoom] = job.tile;
+        std::shared_ptr<Image> image = tileSource->loadTileImage(page, x, y, zoom);
+        if (!image) {
+            throw std::runtime_error("No image");
+        }
+
+        // Written before the image is shared and without the lock: the view must not wait for the disk.
+        if (job.diskPath.empty()) {
+            image->clearEncodedData();
+        } else {
+            image->storeAndClearEncodedData(job.diskPath);
+        }
+
+        std::lock_guard lock(cacheMutex);
+        if (job.generation == generation) {
+            enterMemoryCache(job.name, std::move(image));
+        }
+    } catch (const std::out_of_range&) {
+        // Cancelled: the view asks again if it still shows the tile.
+    } catch (const std::exception& e) {
+        markFailed(job, e.what());
+    }
+}
+
+void TileCache::markFailed(const LoadJob& job, const char* reason) {
+    const auto [page, x, y, zoom] = job.tile;
+    logger::verbose("Marking tile %d/%d/%d as error: %s", zoom, x, y, reason);
+
+    std::lock_guard lock(cacheMutex);
+    if (job.generation == generation) {
+        errorTiles.insert(job.tile);
+    }
+}
+
+void TileCache::flushCache() {
+    std::lock_guard lock(cacheMutex);
+    const TimePoint expired = now() - UNUSED_TILE_LIFETIME;
+    for (auto entry = memoryCache.begin(); entry != memoryCache.end();) {
+        entry = entry->second.lastUse <= expired ? memoryCache.erase(entry) : std::next(entry);
+    }
+}
+
+} // namespace img

@@ -1,0 +1,225 @@
+#include "libimg/TileCache.h"
+
+#include "libimg/support/FakeTileSource.h"
+#include "libimg/support/Views.h"
+#include "platform/Platform.h"
+#include "support/Files.h"
+#include "support/LogCapture.h"
+#include "support/Snapshot.h"
+
+#include <gmock/gmock.h>
+
+using namespace std::chrono_literals;
+using test::FakeTileSource;
+using test::TileId;
+using testing::ElementsAre;
+using testing::StrEq;
+using testing::ThrowsMessage;
+
+namespace {
+
+constexpr TileId TILE{0, 1, 2, 0};
+constexpr uint32_t DAY = 0xFFFFFFFF;
+constexpr uint32_t NIGHT = 0xFF999999;
+
+class TileCacheTest : public testing::Test {
+protected:
+    void restart() {
+        cache = std::make_unique<img::TileCache>(source, [this] { return img::TileCache::TimePoint(clock.load()); });
+    }
+
+    void SetUp() override { restart(); }
+    void TearDown() override { source->releaseLoads(); }
+
+    std::shared_ptr<img::Image> get(const TileId& tile) { return cache->getTile(tile.page, tile.x, tile.y, tile.zoom); }
+
+    std::shared_ptr<img::Image> load(const TileId& tile) {
+        std::shared_ptr<img::Image> image;
+        test::waitUntil([&] { return (image = get(tile)) != nullptr; });
+        return image;
+    }
+
+    uint32_t loadColor(const TileId& tile) { return test::pixelAt(*load(tile), 0, 0); }
+
+    // Leaves the loader inside the source.
+    void beginHeldLoad(const TileId& tile, FakeTileSource::Hold how = FakeTileSource::Hold::CANCELLABLE) {
+        const int before = source->loadCount(tile);
+        source->holdLoads(how);
+        EXPECT_EQ(get(tile), nullptr);
+        test::waitUntil([&] { return source->loadCount(tile) > before; });
+    }
+
+    // The last tile in loading order arrives only when everything queued so far is done.
+    void drainQueue() { load({0, 63, sentinelRow++, 3}); }
+
+    // Makes the source deliver tiles like a download, and returns the bytes that it serves.
+    std::string serveDownloads() {
+        test::writePng(dir.path() + "served.png", &DAY, 1, 1);
+        const std::string png = test::readFile(dir.path() + "served.png");
+        source->setPainter([png](const TileId&) {
+            auto image = std::make_unique<img::Image>();
+            image->loadEncodedData({png.begin(), png.end()}, true);
+            return image;
+        });
+        return png;
+    }
+
+    test::TempDir dir;
+    const std::string tileDir = dir.path() + "MapTiles/";
+    const std::string tileFile = "MapTiles/fake/0/0/1/2.png";
+
+    test::LogCapture log;
+    std::atomic<std::chrono::seconds> clock{0s};
+    int sentinelRow = 0;
+    std::shared_ptr<FakeTileSource> source = std::make_shared<FakeTileSource>();
+    std::unique_ptr<img::TileCache> cache;
+};
+
+TEST_F(TileCacheTest, AnswersAtOnceWhileTheLoaderIsBusyAndLoadsEachTileOnceInOrder) {
+    const TileId cached{0, 5, 5, 0}, first{0, 2, 7, 1}, second{0, 3, 0, 0}, third{0, 3, 1, 0};
+    const auto cachedImage = load(cached);
+
+    beginHeldLoad(TILE);
+    for (const TileId& tile : {third, TILE, first, second, third}) {
+        EXPECT_EQ(get(tile), nullptr);
+    }
+    EXPECT_EQ(get(cached), cachedImage);
+
+    source->releaseLoads();
+    test::waitUntil([&] { return source->loadCount(third) > 0; });
+    EXPECT_EQ(loadColor(third), FakeTileSource::colorOf(third));
+    EXPECT_THAT(source->loads(), ElementsAre(cached, TILE, first, second, third));
+}
+
+TEST_F(TileCacheTest, RefusesTilesOutsideThePicture) {
+    for (const TileId& tile : {TileId{0, -1, 0, 0}, TileId{0, 0, 8, 0}, TileId{1, 0, 0, 0}}) {
+        EXPECT_THAT([&] { get(tile); }, ThrowsMessage<std::runtime_error>(StrEq("Invalid coordinates in getTile")));
+    }
+}
+
+TEST_F(TileCacheTest, RemembersAFailedTileUntilTheRequestsAreReset) {
+    for (auto reset : {&img::TileCache::cancelPendingRequests, &img::TileCache::invalidate}) {
+        restart();
+        const int loadsBefore = source->loadCount(TILE);
+        source->failAll("no network");
+        beginHeldLoad(TILE);
+        EXPECT_EQ(get(TILE), nullptr);
+        source->paintAll(DAY);
+        source->releaseLoads();
+        drainQueue();
+
+        EXPECT_THAT([&] { get(TILE); }, ThrowsMessage<std::runtime_error>(StrEq("Corrupt tile")));
+        EXPECT_EQ(source->loadCount(TILE), loadsBefore + 1);
+
+        ((*cache).*reset)();
+        EXPECT_EQ(loadColor(TILE), DAY);
+    }
+    EXPECT_EQ(log.count("v: Marking tile 0/1/2 as error: no network"), 2);
+}
+
+TEST_F(TileCacheTest, TreatsAMissingImageAsAFailure) {
+    source->setPainter([](const TileId&) { return nullptr; });
+    EXPECT_THAT([&] { load(TILE); }, ThrowsMessage<std::runtime_error>(StrEq("Corrupt tile")));
+}
+
+TEST_F(TileCacheTest, CancellingStopsTheLoadAndEmptiesTheQueueButKeepsLoadedTiles) {
+    const TileId cached{0, 0, 0, 0}, queued{0, 4, 4, 0};
+    const auto cachedImage = load(cached);
+    beginHeldLoad(TILE);
+    get(queued);
+
+    cache->cancelPendingRequests();
+    source->releaseLoads();
+    drainQueue();
+
+    EXPECT_EQ(source->loadCount(queued), 0);
+    EXPECT_EQ(get(cached), cachedImage);
+    EXPECT_EQ(loadColor(TILE), FakeTileSource::colorOf(TILE));
+    EXPECT_EQ(source->loadCount(TILE), 2);
+    EXPECT_EQ(log.count("Marking tile"), 0);
+}
+
+TEST_F(TileCacheTest, InvalidatingDropsLoadedTilesAndTheOneBeingRendered) {
+    const TileId cached{0, 0, 0, 0};
+    source->paintAll(DAY);
+    load(cached);
+    beginHeldLoad(TILE, FakeTileSource::Hold::UNINTERRUPTIBLE);
+
+    source->paintAll(NIGHT);
+    cache->invalidate();
+    source->releaseLoads();
+
+    EXPECT_EQ(loadColor(cached), NIGHT);
+    EXPECT_EQ(loadColor(TILE), NIGHT);
+}
+
+TEST_F(TileCacheTest, AnIdleLoaderDropsTilesUnusedForThirtySeconds) {
+    const TileId inView{0, 0, 0, 0};
+    const std::weak_ptr<img::Image> kept = load(inView);
+    const std::weak_ptr<img::Image> unused = load(TILE);
+
+    clock = 29s;
+    drainQueue();
+    drainQueue();
+    EXPECT_FALSE(unused.expired());
+    get(inView);
+
+    clock = 30s;
+    test::waitUntil([&] { return unused.expired(); });
+    EXPECT_EQ(get(TILE), nullptr);
+    EXPECT_FALSE(kept.expired());
+}
+
+TEST_F(TileCacheTest, ServesADownloadedTileFromDiskAfterARestart) {
+    const std::string png = serveDownloads();
+    cache->setCacheDirectory(tileDir);
+    load(TILE);
+
+    restart();
+    EXPECT_EQ(test::readFile(dir.path() + tileFile), png);
+    cache->setCacheDirectory(tileDir);
+    const auto image = get(TILE);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(test::pixelAt(*image, 0, 0), DAY);
+    EXPECT_EQ(get(TILE), image);
+    EXPECT_EQ(source->loadCount(TILE), 1);
+}
+
+TEST_F(TileCacheTest, DropsTheDownloadedBytesWithoutADiskCache) {
+    serveDownloads();
+    load(TILE)->storeAndClearEncodedData(dir.path() + "kept.png");
+    EXPECT_FALSE(platform::fileExists(dir.path() + "kept.png"));
+}
+
+TEST_F(TileCacheTest, DeletesADamagedFileAndLoadsTheTileAgain) {
+    const std::string path = dir.write(tileFile, "\x89PNG cut short");
+    cache->setCacheDirectory(tileDir);
+
+    EXPECT_EQ(loadColor(TILE), FakeTileSource::colorOf(TILE));
+    EXPECT_FALSE(platform::fileExists(path));
+}
+
+TEST_F(TileCacheTest, KeepsATileInMemoryWhenItsFileCannotBeWritten) {
+    serveDownloads();
+    dir.write("MapTiles/fake", "a file where the folder should be");
+    cache->setCacheDirectory(tileDir);
+
+    EXPECT_EQ(loadColor(TILE), DAY);
+}
+
+TEST_F(TileCacheTest, CreatesOnlyTheLastLevelOfItsDirectory) {
+    EXPECT_THROW(cache->setCacheDirectory(tileDir + "deeper/"), std::runtime_error);
+    cache->setCacheDirectory(tileDir);
+    EXPECT_TRUE(platform::fileExists(tileDir));
+}
+
+TEST_F(TileCacheTest, DestructionCancelsTheRunningLoadAndStartsNoOther) {
+    beginHeldLoad(TILE);
+    get({0, 4, 4, 0});
+
+    cache.reset();
+    EXPECT_THAT(source->loads(), ElementsAre(TILE));
+    EXPECT_EQ(log.count("TileCache ending thread"), 1);
+}
+
+} // namespace
