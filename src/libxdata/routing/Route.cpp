@@ -1,0 +1,55 @@
+#include "libxdata/routing/Route.h"
+
+namespace xdata {
+
+Route::Route(std::shared_ptr<NavNode> start, std::shared_ptr<NavNode> destination)
+    : start(std::move(start)), destination(std::move(destination)) {
+    finder.setEdgeFilter([this](const auto& edge, const auto& node) { return checkEdge(edge, node); });
+}
+
+void Route::find() {
+    legs = finder.findRoute(start, destination);
+}
+
+double Route::getDirectDistance() const {
+    return start->getLocation().distanceTo(destination->getLocation());
+}
+
+double Route::getRouteDistance() const {
+    double distance = 0;
+    const NavNode* previous = start.get();
+    for (const auto& leg : legs) {
+        distance += previous->getLocation().distanceTo(leg.to->getLocation());
+        previous = leg.to.get();
+    }
+    return distance;
+}
+
+void Route::iterateRoute(const RouteIterator& fn) const {
+    fn(nullptr, start);
+    for (const auto& leg : legs) {
+        fn(leg.via, leg.to);
+    }
+}
+
+void Route::iterateRouteShort(const RouteIterator& fn) const {
+    fn(nullptr, start);
+    RouteFinder::RouteDirection run{nullptr, start};
+    for (const auto& leg : legs) {
+        if (run.via && run.via != leg.via) {
+            fn(run.via, run.to);
+        }
+        run = leg;
+    }
+    fn(run.via, run.to);
+}
+
+// Procedures only lead out of the start or into the destination, never through an airport along the way.
+bool Route::checkEdge(const std::shared_ptr<NavEdge>& edge, const std::shared_ptr<NavNode>& node) const {
+    if (edge->isProcedure()) {
+        return node == destination || start->isConnectedTo(node);
+    }
+    return edge->supportsLevel(airwayLevel);
+}
+
+} // namespace xdata

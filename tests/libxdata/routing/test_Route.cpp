@@ -1,0 +1,92 @@
+#include "libxdata/routing/Route.h"
+
+#include "TestGraph.h"
+
+#include <gmock/gmock.h>
+
+#include <type_traits>
+
+namespace {
+
+using namespace xdata;
+using test::describeFull;
+using test::describeShort;
+using test::TestGraph;
+
+constexpr double METRES_PER_DEGREE = 111194.93;
+
+static_assert(!std::is_copy_constructible_v<Route> && !std::is_move_constructible_v<Route>);
+static_assert(!std::is_copy_assignable_v<Route> && !std::is_move_assignable_v<Route>);
+
+const std::vector<TestGraph::Node> NODES = {{"DEP", 0, 0}, {"P", 0, 1},       {"Q", 0, 2},   {"R", 0, 3},
+                                            {"T", 0, 4},   {"OTHER", 0, 2.5}, {"FAR", 2, 2}, {"ARR", 0, 5}};
+
+std::string findShort(Route& route) {
+    try {
+        route.find();
+        return describeShort(route);
+    } catch (const std::runtime_error& e) {
+        return e.what();
+    }
+}
+
+TEST(Route, UsesItsOwnProceduresAndTheAirwaysOfItsLevel) {
+    const struct {
+        const char* name;
+        std::vector<std::string> paths;
+        const char* lower;
+        const char* upper;
+    } cases[] = {
+        {"each level has its airway",
+         {"DEP SID1 P W1 FAR W1 T STAR1 ARR", "P U1 Q U1 T"},
+         "- DEP SID1 P W1 T STAR1 ARR",
+         "- DEP SID1 P U1 T STAR1 ARR"},
+        {"no change of level", {"DEP SID1 P W1 Q U1 T STAR1 ARR"}, "No route found", "No route found"},
+        {"procedures alone", {"DEP SID1 Q STAR1 ARR"}, "- DEP SID1 Q STAR1 ARR", "- DEP SID1 Q STAR1 ARR"},
+        {"no short cut through an airport",
+         {"DEP SID1 P STAR2 OTHER SID2 T STAR1 ARR", "P U1 FAR U1 T"},
+         "No route found",
+         "- DEP SID1 P U1 T STAR1 ARR"},
+        {"no foreign departure", {"DEP SID1 P W1 OTHER SID2 T STAR1 ARR"}, "No route found", "No route found"},
+        {"one airway", {"DEP W1 P W1 Q W1 ARR"}, "- DEP W1 ARR", "No route found"},
+        {"an airway joined twice", {"DEP U1 P U1 Q U2 R U2 T U1 ARR"}, "No route found", "- DEP U1 Q U2 T U1 ARR"},
+    };
+    for (const auto& c : cases) {
+        const TestGraph graph(NODES, c.paths);
+        Route route(graph["DEP"], graph["ARR"]);
+        EXPECT_EQ(findShort(route), c.lower) << c.name;
+        route.setAirwayLevel(AirwayLevel::UPPER);
+        EXPECT_EQ(findShort(route), c.upper) << c.name;
+    }
+}
+
+TEST(Route, HasNoLegsUntilFoundAndKeepsThemWhenASearchFails) {
+    const TestGraph graph(NODES, {"DEP SID1 Q W1 P W1 T STAR1 ARR"});
+    Route route(graph["DEP"], graph["ARR"]);
+    EXPECT_EQ(route.getStart(), graph["DEP"]);
+    EXPECT_EQ(route.getDestination(), graph["ARR"]);
+    EXPECT_EQ(describeFull(route), "- DEP");
+    EXPECT_EQ(describeShort(route), "- DEP - DEP");
+    EXPECT_EQ(route.getRouteDistance(), 0);
+
+    route.find();
+    route.setAirwayLevel(AirwayLevel::UPPER);
+    EXPECT_THROW(route.find(), std::runtime_error);
+
+    EXPECT_EQ(describeFull(route), "- DEP SID1 Q W1 P W1 T STAR1 ARR");
+    EXPECT_NEAR(route.getDirectDistance(), 5 * METRES_PER_DEGREE, 1);
+    EXPECT_NEAR(route.getRouteDistance(), 7 * METRES_PER_DEGREE, 1);
+}
+
+TEST(Route, ToItsOwnStartIsOneLegWithoutAnEdge) {
+    const TestGraph graph(NODES, {"DEP SID1 P STAR1 DEP"});
+    Route route(graph["DEP"], graph["DEP"]);
+    route.find();
+
+    EXPECT_EQ(describeFull(route), "- DEP - DEP");
+    EXPECT_EQ(describeShort(route), "- DEP - DEP");
+    EXPECT_EQ(route.getDirectDistance(), 0);
+    EXPECT_EQ(route.getRouteDistance(), 0);
+}
+
+} // namespace
