@@ -1,0 +1,54 @@
+#include "libimg/support/Pictures.h"
+
+#include "libimg/Color.h"
+
+namespace test {
+
+namespace {
+
+template <typename Row, typename Convert>
+std::vector<Row> rowsOf(const img::Image& image, Convert convert) {
+    std::vector<Row> rows(image.getHeight());
+    for (int y = 0; y < image.getHeight(); y++) {
+        for (int x = 0; x < image.getWidth(); x++) {
+            rows[y].push_back(convert(pixelAt(image, x, y)));
+        }
+    }
+    return rows;
+}
+
+} // namespace
+
+img::Image imageOf(const Picture& picture) {
+    img::Image image(static_cast<int>(picture.front().size()), static_cast<int>(picture.size()), 0);
+    uint32_t* pixel = image.getPixels();
+    for (const std::string& row : picture) {
+        for (const char character : row) {
+            *pixel++ = ink(character);
+        }
+    }
+    return image;
+}
+
+Picture pictureOf(const img::Image& image) {
+    return rowsOf<std::string>(image, [](uint32_t pixel) {
+        const auto character = pixel == 0 ? '.' : static_cast<char>(pixel);
+        return pixel == ink(character) ? character : '?';
+    });
+}
+
+AlphaGrid alphasOf(const img::Image& image) {
+    return rowsOf<std::vector<int>>(image, [](uint32_t pixel) { return static_cast<int>(img::alphaOf(pixel)); });
+}
+
+std::vector<uint32_t> pixelsOf(const img::Image& image) {
+    return {image.getPixels(), image.getPixels() + static_cast<size_t>(image.getWidth()) * image.getHeight()};
+}
+
+img::Image windowOf(const img::Image& image, int x, int y, int width, int height) {
+    img::Image window(width, height, 0);
+    image.copyTo(window, x, y);
+    return window;
+}
+
+} // namespace test

@@ -1,0 +1,28 @@
+// Small images written as, and read back into, rows that a person can check by eye.
+#pragma once
+
+#include "libimg/Image.h"
+#include "libimg/support/Views.h"
+
+#include <string>
+#include <vector>
+
+namespace test {
+
+// One character per pixel: '.' is transparent, any other is an opaque pixel with that code as its blue.
+using Picture = std::vector<std::string>;
+
+constexpr uint32_t ink(char character) {
+    return character == '.' ? 0 : 0xFF000000 | static_cast<uint8_t>(character);
+}
+
+img::Image imageOf(const Picture& picture);
+Picture pictureOf(const img::Image& image);
+
+using AlphaGrid = std::vector<std::vector<int>>;
+AlphaGrid alphasOf(const img::Image& image);
+
+std::vector<uint32_t> pixelsOf(const img::Image& image);
+img::Image windowOf(const img::Image& image, int x, int y, int width, int height);
+
+} // namespace test

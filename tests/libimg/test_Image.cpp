@@ -1,0 +1,168 @@
+#include "libimg/Image.h"
+
+#include "libimg/support/Pictures.h"
+#include "platform/Platform.h"
+#include "support/Files.h"
+#include "support/Snapshot.h"
+
+#include <gmock/gmock.h>
+
+#include <climits>
+
+namespace {
+
+using img::Image;
+using test::pixelsOf;
+using namespace testing;
+
+const std::vector<uint32_t> SAMPLE = {0xFF102030, 0x80405060, 0x00708090, 0xFFFF0000, 0xFF00FF00, 0xFF0000FF};
+
+class ImageFile : public Test {
+protected:
+    ImageFile() {
+        test::writePng(pngPath, SAMPLE.data(), 3, 2);
+        const std::string content = test::readFile(pngPath);
+        png.assign(content.begin(), content.end());
+    }
+
+    bool storesBytes(Image& image) {
+        const std::string path = dir.path() + "tiles//8/" + std::to_string(++stores) + ".png";
+        image.storeAndClearEncodedData(path);
+        if (!platform::fileExists(path)) {
+            return false;
+        }
+        EXPECT_EQ(test::readFile(path), test::readFile(pngPath));
+        return true;
+    }
+
+    test::TempDir dir;
+    const std::string pngPath = dir.path() + "sample.png";
+    std::vector<uint8_t> png;
+    int stores = 0;
+};
+
+TEST(Image, ResizeFillsEveryPixelAndKeepsTheBufferOfAnUnchangedSize) {
+    Image image(1, 1, 1);
+    image.resize(3, 2, 0x11223344);
+    EXPECT_EQ(image.getWidth(), 3);
+    EXPECT_EQ(image.getHeight(), 2);
+    EXPECT_EQ(pixelsOf(image), std::vector<uint32_t>(6, 0x11223344));
+
+    const uint32_t* buffer = image.getPixels();
+    image.resize(3, 2, 7);
+    EXPECT_EQ(image.getPixels(), buffer);
+    EXPECT_THAT(pixelsOf(image), Each(7));
+
+    image.resize(5, 0, 7);
+    EXPECT_THAT(pixelsOf(image), IsEmpty());
+}
+
+TEST(Image, RefusesImpossibleSizesAndStaysAsItWas) {
+    const struct {
+        int width, height;
+        const char* message;
+    } cases[] = {
+        {-1, 5, "Invalid image size: -1 x 5"},
+        {-2, -2, "Invalid image size: -2 x -2"},
+        {65536, 65536, "Image too large: 65536 x 65536"}, // 0 in 32 bits
+        {INT_MAX, INT_MAX, "Image too large: 2147483647 x 2147483647"},
+    };
+    for (const auto& c : cases) {
+        Image image(2, 1, 9);
+        const auto refuses = ThrowsMessage<std::runtime_error>(StrEq(c.message));
+        EXPECT_THAT([&] { image.resize(c.width, c.height, 0); }, refuses);
+        EXPECT_THAT([&] { image.scale(c.width, c.height); }, refuses);
+        EXPECT_THAT([&] { image.setPixels(nullptr, c.width, c.height); }, refuses);
+        EXPECT_THAT(pixelsOf(image), ElementsAre(9, 9));
+    }
+}
+
+TEST(Image, ScaleResamplesEachChannelOnItsOwn) {
+    Image image(40, 20, 0x00FF4000);
+    image.drawImage(Image(20, 20, 0xFF0080FF), 20, 0);
+
+    for (const int width : {10, 64}) {
+        image.scale(width, 4);
+        ASSERT_EQ(image.getWidth(), width);
+        ASSERT_EQ(image.getHeight(), 4);
+        EXPECT_EQ(test::pixelAt(image, 0, 0), 0x00FF4000u);
+        EXPECT_EQ(test::pixelAt(image, width - 1, 3), 0xFF0080FFu);
+        EXPECT_THAT(test::alphasOf(image)[0][width / 2], AllOf(Gt(127), Lt(255)));
+    }
+
+    image.scale(0, 0);
+    image.scale(2, 1);
+    EXPECT_THAT(pixelsOf(image), ElementsAre(0, 0));
+}
+
+TEST_F(ImageFile, DecodesFilesAndMemory) {
+    Image fromFile;
+    fromFile.loadImageFile(pngPath);
+    EXPECT_EQ(fromFile.getWidth(), 3);
+    EXPECT_EQ(pixelsOf(fromFile), SAMPLE);
+
+    Image fromMemory;
+    fromMemory.loadEncodedData(png, false);
+    EXPECT_EQ(fromMemory.getHeight(), 2);
+    EXPECT_EQ(pixelsOf(fromMemory), SAMPLE);
+
+    fromFile.loadImageFile(dir.write("grey.pgm", "P5 2 1 255 \x10\xF0"));
+    EXPECT_THAT(pixelsOf(fromFile), ElementsAre(0xFF101010, 0xFFF0F0F0));
+}
+
+TEST_F(ImageFile, FailedDecodingKeepsThePixelsButNotTheBytes) {
+    Image image;
+    image.loadEncodedData(png, true);
+
+    const std::string missing = dir.path() + "missing.png";
+    EXPECT_THAT([&] { image.loadImageFile(missing); },
+                ThrowsMessage<std::runtime_error>(StrEq("Couldn't load image " + missing + ": can't fopen")));
+    EXPECT_THROW(image.loadImageFile(dir.write("text.png", "not a picture")), std::runtime_error);
+
+    for (const size_t length : {png.size() / 2, size_t{0}}) {
+        png.resize(length);
+        EXPECT_THAT([&] { image.loadEncodedData(png, true); },
+                    ThrowsMessage<std::runtime_error>(StartsWith("Couldn't decode image: ")));
+    }
+    EXPECT_EQ(pixelsOf(image), SAMPLE);
+    EXPECT_FALSE(storesBytes(image));
+}
+
+TEST_F(ImageFile, KeptBytesLastUntilStoredOrOutdated) {
+    const struct {
+        const char* name;
+        std::function<void(Image&)> action;
+        bool stillKept;
+    } cases[] = {
+        {"untouched", [](Image&) {}, true},
+        {"file loaded", [&](Image& image) { image.loadImageFile(pngPath); }, true},
+        {"decoded without keeping", [&](Image& image) { image.loadEncodedData(png, false); }, false},
+        {"scaled", [](Image& image) { image.scale(6, 4); }, false},
+        {"cleared", [](Image& image) { image.clearEncodedData(); }, false},
+        {"stored", [&](Image& image) { EXPECT_TRUE(storesBytes(image)); }, false},
+        {"no folder", [&](Image& image) { image.storeAndClearEncodedData(pngPath + "/a/b.png"); }, false},
+        {"not writable", [&](Image& image) { image.storeAndClearEncodedData(dir.path() + "tiles"); }, false},
+    };
+    for (const auto& c : cases) {
+        Image image;
+        image.loadEncodedData(png, true);
+        c.action(image);
+        EXPECT_EQ(storesBytes(image), c.stillKept) << c.name;
+    }
+}
+
+TEST_F(ImageFile, MovingHandsOverTheBuffersWithoutCopying) {
+    Image source;
+    source.loadEncodedData(png, true);
+    const uint32_t* buffer = source.getPixels();
+
+    Image constructed(std::move(source));
+    Image assigned(9, 9, 0);
+    assigned = std::move(constructed);
+
+    EXPECT_EQ(assigned.getPixels(), buffer);
+    EXPECT_EQ(pixelsOf(assigned), SAMPLE);
+    EXPECT_TRUE(storesBytes(assigned));
+}
+
+} // namespace
