@@ -1,0 +1,186 @@
+#include "libxdata/XData.h"
+
+#include "libxdata/Ascii.h"
+#include "libxdata/parsers/CustomSceneryParser.h"
+#include "libxdata/world/loaders/AirportLoader.h"
+#include "libxdata/world/loaders/AirwayLoader.h"
+#include "libxdata/world/loaders/CIFPLoader.h"
+#include "libxdata/world/loaders/FixLoader.h"
+#include "libxdata/world/loaders/MetarLoader.h"
+#include "libxdata/world/loaders/NavaidLoader.h"
+#include "libxdata/world/loaders/RecordAcceptor.h"
+#include "libxdata/world/loaders/UserFixLoader.h"
+#include "platform/Logger.h"
+#include "platform/Platform.h"
+
+#include <algorithm>
+
+namespace xdata {
+namespace {
+
+constexpr const char* AIRPORT_FILE_IN_PACK = "/Earth nav data/apt.dat";
+constexpr const char* DEFAULT_AIRPORT_PACK = "Resources/default scenery/default apt dat";
+
+bool isAbsolute(const std::string& path) {
+    return path.find(':') != std::string::npos || (!path.empty() && path.front() == '/');
+}
+
+// Third-party scenery can hold any identifier, including one that would lead out of the folder.
+bool isSafeFileName(const std::string& airportId) {
+    return std::all_of(airportId.begin(), airportId.end(), ascii::isLetterOrDigit);
+}
+
+} // namespace
+
+XData::XData(const std::string& xplaneRoot)
+    : xplaneRoot(xplaneRoot), navDataPath(determineNavDataPath()), world(std::make_shared<World>()) {}
+
+std::string XData::determineNavDataPath() const {
+    const std::string customData = xplaneRoot + "Custom Data/";
+    return platform::fileExists(customData + "earth_nav.dat") ? customData : xplaneRoot + "Resources/default data/";
+}
+
+void XData::discoverSceneries() {
+    logger::verbose("Discovering user sceneries...");
+    try {
+        CustomSceneryParser parser(xplaneRoot + "Custom Scenery/scenery_packs.ini");
+        parser.setAcceptor([this](const std::string& pack) {
+            const std::string file = (isAbsolute(pack) ? pack : xplaneRoot + pack) + AIRPORT_FILE_IN_PACK;
+            if (platform::fileExists(file)) {
+                customSceneryPaths.push_back(file);
+            }
+        });
+        parser.loadCustomScenery();
+    } catch (const std::exception& e) {
+        logger::warn("Could not load scenery_packs.ini: %s", e.what());
+    }
+}
+
+void XData::setUserFixesFilename(std::string file) {
+    userFixesFile = std::move(file);
+}
+
+void XData::setStepObserver(StepObserver observer) {
+    stepObserver = std::move(observer);
+}
+
+void XData::load() {
+    const auto start = platform::measureTime();
+
+    // Each step links to what the steps before it have loaded.
+    beginStep(LoadStep::AIRPORTS, "Loading airports...");
+    loadAirports();
+    beginStep(LoadStep::FIXES, "Loading fixes...");
+    loadFixes();
+    beginStep(LoadStep::NAVAIDS, "Loading navaids...");
+    loadNavaids();
+    beginStep(LoadStep::AIRWAYS, "Loading airways...");
+    loadAirways();
+    beginStep(LoadStep::PROCEDURES, "Loading CIFP...");
+    loadProcedures();
+    beginStep(LoadStep::USER_FIXES, "Attempting to load user fixes...");
+    loadUserFixes();
+    const auto millis = platform::getElapsedMillis(start);
+
+    notifyObserver(LoadStep::METAR);
+    loadMetar();
+    beginStep(LoadStep::NODE_GRID, "Build node network...");
+    world->registerNavNodes();
+
+    logger::info("Loaded nav data in %.2f seconds", static_cast<float>(millis) / 1000);
+    notifyObserver(LoadStep::FINISHED);
+}
+
+void XData::cancelLoading() {
+    world->cancelLoading();
+}
+
+void XData::beginStep(LoadStep step, const char* message) const {
+    notifyObserver(step);
+    logger::verbose("%s", message);
+}
+
+void XData::notifyObserver(LoadStep step) const {
+    if (stepObserver) {
+        stepObserver(step);
+    }
+}
+
+void XData::loadAirports() {
+    const AirportLoader loader(world);
+    loadCustomScenery(loader);
+    logger::verbose("Loading default apt.dat");
+    loader.load(xplaneRoot + DEFAULT_AIRPORT_PACK + AIRPORT_FILE_IN_PACK);
+}
+
+void XData::loadCustomScenery(const AirportLoader& loader) {
+    for (const auto& path : customSceneryPaths) {
+        try {
+            logger::info("Loading custom scenery airport for %s", path.c_str());
+            loader.load(path);
+        } catch (const std::exception& e) {
+            logger::warn("Unable to parse custom scenery: %s", e.what());
+        }
+    }
+}
+
+void XData::loadFixes() {
+    FixLoader(world).load(navDataPath + "earth_fix.dat");
+}
+
+void XData::loadNavaids() {
+    NavaidLoader(world).load(navDataPath + "earth_nav.dat");
+}
+
+void XData::loadAirways() {
+    AirwayLoader(world).load(navDataPath + "earth_awy.dat");
+}
+
+void XData::loadProcedures() {
+    CIFPLoader loader(world);
+    world->forEachAirport([&](const std::shared_ptr<Airport>& airport) {
+        try {
+            // Most airports have no file, and asking is far cheaper than failing to open it.
+            const std::string file = navDataPath + "CIFP/" + airport->getID() + ".dat";
+            if (isSafeFileName(airport->getID()) && platform::fileExists(file)) {
+                loader.load(airport, file);
+            }
+        } catch (const std::exception&) {
+            // An airport is still of use without its procedures.
+        }
+        throwIfCancelled(*world);
+    });
+}
+
+void XData::loadUserFixes() {
+    if (userFixesFile.empty()) {
+        logger::info("No user fixes file specified");
+    } else {
+        loadUserFixes(userFixesFile);
+    }
+}
+
+void XData::loadUserFixes(const std::string& file) {
+    try {
+        UserFixLoader(world).load(file);
+        world->registerNavNodes();
+        logger::info("Loaded %s", file.c_str());
+    } catch (const std::exception& e) {
+        logger::warn("Unable to load/parse user fixes file '%s' %s", file.c_str(), e.what());
+    }
+}
+
+void XData::reloadMetar() {
+    loadMetar();
+}
+
+void XData::loadMetar() {
+    logger::verbose("Loading METAR...");
+    try {
+        MetarLoader(world).load(xplaneRoot + "METAR.rwx");
+    } catch (const std::exception& e) {
+        logger::warn("Error parsing METAR: %s", e.what());
+    }
+}
+
+} // namespace xdata

@@ -1,0 +1,64 @@
+// Loads the navigation data of a simulator installation into one world.
+#pragma once
+
+#include "libxdata/world/World.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace xdata {
+
+class AirportLoader;
+
+// Set it up on one thread, run load() on any other, and reload only once that has returned.
+// cancelLoading() is the one operation that may run beside load().
+class XData {
+public:
+    enum class LoadStep { AIRPORTS, FIXES, NAVAIDS, AIRWAYS, PROCEDURES, USER_FIXES, METAR, NODE_GRID, FINISHED };
+
+    // Called on the loading thread as each step begins, and with FINISHED after the last one.
+    using StepObserver = std::function<void(LoadStep)>;
+
+    // The root folder ends in "/".
+    explicit XData(const std::string& xplaneRoot);
+
+    // Finds the custom scenery packs that hold airports.
+    void discoverSceneries();
+
+    // The user fix file for load(); empty for none.
+    void setUserFixesFilename(std::string file);
+    void setStepObserver(StepObserver observer);
+
+    // Throws when a required file cannot be read, and "Cancelled" after cancelLoading().
+    void load();
+    void cancelLoading();
+    std::shared_ptr<World> getWorld() const { return world; }
+
+    // These two log their failures instead of throwing.
+    void reloadMetar();
+    void loadUserFixes(const std::string& file);
+
+private:
+    std::string determineNavDataPath() const;
+    void beginStep(LoadStep step, const char* message) const;
+    void notifyObserver(LoadStep step) const;
+    void loadAirports();
+    void loadCustomScenery(const AirportLoader& loader);
+    void loadFixes();
+    void loadNavaids();
+    void loadAirways();
+    void loadProcedures();
+    void loadUserFixes();
+    void loadMetar();
+
+    std::string xplaneRoot;
+    std::string navDataPath;
+    std::shared_ptr<World> world;
+    std::vector<std::string> customSceneryPaths;
+    std::string userFixesFile;
+    StepObserver stepObserver;
+};
+
+} // namespace xdata

@@ -1,0 +1,35 @@
+// Streams the lines of a text file through one reused buffer.
+#pragma once
+
+#include <fstream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace xdata {
+
+// LF and CR LF always end a line. A lone CR does so only where asked for, or in a file whose
+// first line ends that way; elsewhere it is part of the line.
+class LineReader {
+public:
+    explicit LineReader(const std::string& file);
+
+    // The line without its end, valid until the next call; nothing at the end of the file or after a read error.
+    std::optional<std::string_view> next(bool loneCrEndsLine = false);
+
+    // Of the line last returned, counting from 1.
+    int getLineNumber() const { return lineNumber; }
+
+private:
+    size_t findLineEnd(bool stopAtCr) const;
+    bool readMore();
+
+    std::ifstream stream;
+    std::vector<char> buffer;
+    std::string_view unread;
+    int lineNumber = 0;
+    bool hasCrLineEnds = false;
+};
+
+} // namespace xdata

@@ -1,0 +1,20 @@
+// Adds the points of a user fix file to the world as global fixes of the region "USER_FIX".
+#pragma once
+
+#include "libxdata/parsers/UserFixParser.h"
+#include "libxdata/world/World.h"
+
+namespace xdata {
+
+class UserFixLoader {
+public:
+    explicit UserFixLoader(std::shared_ptr<World> world) : world(std::move(world)) {}
+
+    void load(const std::string& path);
+    void onUserFixLoaded(const UserFixData& record);
+
+private:
+    std::shared_ptr<World> world;
+};
+
+} // namespace xdata
