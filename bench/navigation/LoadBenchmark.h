@@ -1,0 +1,14 @@
+// Loads a simulator folder and prints the wall time, the peak memory and the size of the world after each step.
+#pragma once
+
+#include "libxdata/world/World.h"
+
+#include <memory>
+#include <string>
+
+namespace bench {
+
+// The root folder ends in "/".
+std::shared_ptr<xdata::World> benchmarkLoad(const std::string& root);
+
+} // namespace bench
