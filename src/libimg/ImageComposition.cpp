@@ -131,7 +131,7 @@ void Image::alphaBlend(uint32_t color) {
 void Image::rotate(Image& dst, int angle) const {
     // A quarter turn reads the source by columns. In narrow strips, the cache lines fetched for one
     // target row are still there for the following ones.
-    constexpr int QUARTER_TURN_STRIP = 64;
+    constexpr int QUARTER_TURN_STRIP = 16;
     const auto alongRow = [this](int length, Direction direction) { return centredAxis(length, width, 1, direction); };
     const auto alongColumn = [this](int length, Direction direction) {
         return centredAxis(length, height, width, direction);
