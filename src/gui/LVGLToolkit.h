@@ -21,7 +21,7 @@ public:
     using MouseWheelCallback = std::function<void(int direction, int x, int y)>;
 
     // Sets the GUI size to 800 x 480 and starts the GUI thread.
-    explicit LVGLToolkit(std::shared_ptr<GUIDriver> driver);
+    explicit LVGLToolkit(std::shared_ptr<GUIDriver> guiDriver);
     ~LVGLToolkit();
     LVGLToolkit(const LVGLToolkit&) = delete;
     LVGLToolkit& operator=(const LVGLToolkit&) = delete;

@@ -7,7 +7,7 @@ namespace orvix {
 
 class Keyboard : public Widget {
 public:
-    Keyboard(std::shared_ptr<Widget> parent, std::shared_ptr<TextArea> target);
+    Keyboard(std::shared_ptr<Widget> parent, std::shared_ptr<TextArea> textArea);
     ~Keyboard() override;
 
     // The OK key, and the physical enter key instead of a line break.

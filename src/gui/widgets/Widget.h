@@ -6,7 +6,10 @@
 #include <functional>
 #include <memory>
 
-struct lv_obj_t;
+namespace lvgl {
+class Object;
+}
+using lv_obj_t = lvgl::Object;
 struct lv_img_dsc_t;
 
 namespace orvix {

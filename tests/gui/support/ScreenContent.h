@@ -1,10 +1,10 @@
 // Reads off the GUI's object tree what a user sees on the screen. GUI thread only.
 #pragma once
 
+#include "gui/widgets/Widget.h"
+
 #include <string>
 #include <vector>
-
-struct lv_obj_t;
 
 namespace test {
 

@@ -1,0 +1,31 @@
+#include "gui/widgets/DropDownList.h"
+
+#include "lvgl/lvgl.h"
+
+namespace orvix {
+
+namespace {
+
+std::string joinLines(const std::vector<std::string>& lines) {
+    std::string text;
+    const char* separator = "";
+    for (const std::string& line : lines) {
+        text.append(separator).append(line);
+        separator = "\n";
+    }
+    return text;
+}
+
+} // namespace
+
+DropDownList::DropDownList(std::shared_ptr<Widget> parent, const std::vector<std::string>& options)
+    : Widget(std::move(parent)) {
+    setObj(lv_ddlist_create(parentObj(), nullptr));
+    lv_ddlist_set_options(obj(), joinLines(options).c_str());
+}
+
+int DropDownList::getSelectedIndex() const {
+    return lv_ddlist_get_selected(obj());
+}
+
+} // namespace orvix
