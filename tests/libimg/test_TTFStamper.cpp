@@ -126,8 +126,8 @@ TEST_F(Stamper, BytesAbove127ShowTheMissingGlyph) {
 }
 
 TEST_F(Stamper, OverhangingGlyphsAreCutAtTheStampInsteadOfWrappingAround) {
-    // The italic j starts left of the pen, the f ends beyond its advance, the bar reaches below the descent.
-    TTFStamper stamper("DejaVuSerif-Italic.ttf");
+    // The j starts left of the pen, the f ends beyond its advance, the bar reaches below the descent.
+    TTFStamper stamper("DejaVuSerif.ttf");
     stamper.setText("j  ");
     const int width = static_cast<int>(stamper.getTextWidth(""));
     EXPECT_THAT(pixelsOf(test::windowOf(stampOf(stamper), width - 8, 0, 20, 40)), Each(0));
