@@ -8,6 +8,10 @@ Route::Route(std::shared_ptr<NavNode> start, std::shared_ptr<NavNode> destinatio
 }
 
 void Route::find() {
+    startNeighbours.clear();
+    for (const auto& [edge, node] : start->getConnections()) {
+        startNeighbours.insert(node.get());
+    }
     legs = finder.findRoute(start, destination);
 }
 
@@ -47,7 +51,7 @@ void Route::iterateRouteShort(const RouteIterator& fn) const {
 // Procedures only lead out of the start or into the destination, never through an airport along the way.
 bool Route::checkEdge(const std::shared_ptr<NavEdge>& edge, const std::shared_ptr<NavNode>& node) const {
     if (edge->isProcedure()) {
-        return node == destination || start->isConnectedTo(node);
+        return node == destination || startNeighbours.count(node.get()) > 0;
     }
     return edge->supportsLevel(airwayLevel);
 }

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace xdata {
@@ -50,6 +51,9 @@ private:
     std::shared_ptr<NavNode> destination;
     AirwayLevel airwayLevel = AirwayLevel::LOWER;
     std::vector<RouteFinder::RouteDirection> legs;
+
+    // A hub has hundreds of connections: too many to scan for every procedure that a long search comes across.
+    std::set<const NavNode*> startNeighbours;
 };
 
 } // namespace xdata

@@ -7,6 +7,24 @@
 #include <stdexcept>
 
 namespace xdata {
+namespace {
+
+// A world's nodes and edges lie scattered over hundreds of megabytes, and a long search spends much of its time
+// waiting for memory. Asking early lets those waits overlap.
+void prefetchConnections(const NavNode& node) {
+    for (const NavNode::Connection& connection : node.getConnections()) {
+        __builtin_prefetch(&connection);
+    }
+}
+
+void prefetchNeighbours(const NavNode& node) {
+    for (const auto& [edge, neighbour] : node.getConnections()) {
+        __builtin_prefetch(edge.get());
+        __builtin_prefetch(neighbour.get());
+    }
+}
+
+} // namespace
 
 // Of two nodes with the same score the older one goes first, so that every run finds the same route.
 bool RouteFinder::OpenEntry::operator>(const OpenEntry& other) const {
@@ -47,6 +65,7 @@ RouteFinder::Visit& RouteFinder::getVisit(const NavNode& node) {
     auto [entry, isNew] = visits.try_emplace(&node);
     Visit& visit = entry->second;
     if (isNew) {
+        prefetchConnections(node);
         visit.node = &node;
         visit.location = node.getLocation();
         visit.heuristic = minCostHeuristic(visit.location);
@@ -78,6 +97,7 @@ RouteFinder::Visit* RouteFinder::getLowestOpen() {
 void RouteFinder::expand(Visit& current) {
     current.closed = true;
     ++expandedNodeCount;
+    prefetchNeighbours(*current.node);
 
     for (const NavNode::Connection& connection : current.node->getConnections()) {
         const auto& [edge, node] = connection;
