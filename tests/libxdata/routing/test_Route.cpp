@@ -1,6 +1,8 @@
 #include "libxdata/routing/Route.h"
 
 #include "TestGraph.h"
+#include "libxdata/XData.h"
+#include "support/Files.h"
 
 #include <gmock/gmock.h>
 
@@ -87,6 +89,33 @@ TEST(Route, ToItsOwnStartIsOneLegWithoutAnEdge) {
     EXPECT_EQ(describeShort(route), "- DEP - DEP");
     EXPECT_EQ(route.getDirectDistance(), 0);
     EXPECT_EQ(route.getRouteDistance(), 0);
+}
+
+TEST(Route, JoinsTheAirportsOfTheSimulatorFolder) {
+    XData data(test::testdataDir() + "xplane/");
+    data.discoverSceneries();
+    data.load();
+    const auto world = data.getWorld();
+
+    const struct {
+        const char* departure;
+        const char* arrival;
+        AirwayLevel level;
+        const char* expected;
+    } cases[] = {
+        {"EDHL", "EDDF", AirwayLevel::LOWER, "- EDHL ALOS2B ALOSI T30 WRB T41 KERAX L25L EDDF"},
+        {"EDHL", "EDDF", AirwayLevel::UPPER, "- EDHL LUB1A LUB UL1 KERAX L25L EDDF"},
+        {"EDDF", "EDHL", AirwayLevel::UPPER, "- EDDF MARU1F MARUN UN2 LUB I07 EDHL"},
+        {"EDDF", "EDDH", AirwayLevel::LOWER, "- EDDF MARU1F MARUN T30 NOLGO HAM2A EDDH"},
+        {"EDDH", "EDHL", AirwayLevel::LOWER, "- EDDH HAM1C BOGMU BOGM1A EDHL"},
+        {"EDHL", "EDHB", AirwayLevel::LOWER, "No route found"},
+        {"EDHB", "EDHL", AirwayLevel::LOWER, "No route found"},
+    };
+    for (const auto& c : cases) {
+        Route route(world->findAirportByID(c.departure), world->findAirportByID(c.arrival));
+        route.setAirwayLevel(c.level);
+        EXPECT_EQ(findShort(route), c.expected) << c.departure << " to " << c.arrival;
+    }
 }
 
 } // namespace
