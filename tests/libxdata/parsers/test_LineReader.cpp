@@ -1,0 +1,54 @@
+#include "libxdata/parsers/LineReader.h"
+
+#include "parsers/ParseText.h"
+
+using namespace test;
+
+namespace {
+
+Lines readLines(const std::string& text) {
+    const TempDir dir;
+    xdata::LineReader reader(dir.write("data", text));
+    Lines lines;
+    while (const auto line = reader.next()) {
+        lines.emplace_back(*line);
+    }
+    return lines;
+}
+
+TEST(LineReader, SplitsAtTheFilesLineEnds) {
+    const ParseCase cases[] = {
+        {"", {}},
+        {"\n", {""}},
+        {"a", {"a"}},
+        {"a\n\nb \nc", {"a", "", "b ", "c"}},
+        {"a\r\n\r\nb\nc\r\n", {"a", "", "b", "c"}},
+        {"a\r\rb\r\nc\nd\r", {"a", "", "b", "c", "d"}},
+        {"a\nstray\rreturn\n", {"a", "stray\rreturn"}},
+    };
+    for (const auto& [text, lines] : cases) {
+        EXPECT_EQ(readLines(text), lines) << testing::PrintToString(text);
+    }
+}
+
+TEST(LineReader, JoinsLinesAndLineEndsThatStraddleItsBlocks) {
+    // Whatever power of two the block size is, one of these lengths puts a CR at the end of a block.
+    for (size_t block = 4096; block <= 256 * 1024; block *= 2) {
+        for (size_t length = block - 5; length <= block + 1; length++) {
+            for (const char* lineEnd : {"\n", "\r\n", "\r"}) {
+                const std::string longLine(length, 'x');
+                EXPECT_TRUE(readLines(withLineEnds(longLine + "\nb\n", lineEnd)) == (Lines{longLine, "b"})) << length;
+                EXPECT_TRUE(readLines(withLineEnds("a\n" + longLine + "\nb", lineEnd)) == (Lines{"a", longLine, "b"}))
+                    << length;
+            }
+        }
+    }
+}
+
+TEST(LineReader, ReportsAMissingFileAndEndsAtAReadError) {
+    const TempDir dir;
+    EXPECT_EQ(errorOf([&] { xdata::LineReader(dir.path() + "nö"); }), "Couldn't open file: " + dir.path() + "nö");
+    EXPECT_FALSE(xdata::LineReader(dir.path()).next());
+}
+
+} // namespace

@@ -1,0 +1,129 @@
+#include "libxdata/world/World.h"
+
+#include "Describe.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace test;
+using namespace xdata;
+
+namespace {
+
+std::shared_ptr<Fix> addFix(World& world, const std::string& id, const Location& location = {},
+                            const std::string& region = "ED") {
+    auto fix = std::make_shared<Fix>(world.findOrCreateRegion(region), id, location);
+    world.addFix(fix);
+    return fix;
+}
+
+TEST(World, SearchesAirportsByIdentifierThenName) {
+    World world;
+    for (int i = 11; i >= 0; i--) {
+        world.findOrCreateAirport("K" + std::string(1, static_cast<char>('A' + i)))->setName("Field");
+    }
+    world.findOrCreateAirport("EDHL")->setName("Lübeck Blankensee");
+    world.findOrCreateAirport("ROME")->setName("Rome");
+    world.findOrCreateAirport("low")->setName("Little");
+
+    const std::pair<std::string, std::string> cases[] = {
+        {" ed hl ", "EDHL "},
+        {"edhl\t", ""},
+        {"üBECK b", "EDHL "},
+        {"rome", "ROME ROME "},
+        {"low", ""},
+        {"field", "KA KB KC KD KE KF KG KH KI KJ "},
+        {"", "EDHL KA KB KC KD KE KF KG KH KI "},
+    };
+    for (const auto& [keyword, expected] : cases) {
+        std::string found;
+        for (const auto& airport : world.findAirport(keyword)) {
+            found += airport->getID() + " ";
+        }
+        EXPECT_EQ(found, expected) << keyword;
+    }
+}
+
+TEST(World, TellsNamesakesApartByRegionAndKind) {
+    World world;
+    const auto foreign = addFix(world, "HAM", {}, "EK");
+    const auto ndb = addFix(world, "HAM");
+    ndb->attachNDB(std::make_shared<NDB>(Frequency(), 0));
+    const auto vor = addFix(world, "HAM");
+    vor->attachVOR(std::make_shared<VOR>(Frequency(), 0));
+
+    EXPECT_TRUE(foreign->isGlobalFix());
+    EXPECT_EQ(world.findFixByRegionAndID("ED", "HAM"), ndb);
+    EXPECT_EQ(world.findFixByRegionAndID("ED", "HAM", FixKind::VHF_NAVAID), vor);
+    EXPECT_EQ(world.findFixByRegionAndID("ED", "HAM", FixKind::WAYPOINT), ndb);
+    EXPECT_FALSE(world.findFixByRegionAndID("ed", "HAM"));
+    EXPECT_FALSE(world.findFixByRegionAndID("ED", "LUB", FixKind::NDB));
+
+    foreign->connectTo(world.findOrCreateAirway("T1", AirwayLevel::LOWER), ndb);
+    EXPECT_TRUE(foreign->isConnectedTo(ndb));
+    EXPECT_FALSE(foreign->isConnectedTo(vor));
+}
+
+TEST(World, VisitsTheCellsAroundABoxInOrder) {
+    World world;
+    addFix(world, "B", {0.5, -0.5});
+    addFix(world, "A", {-0.5, 0.5});
+    world.findOrCreateAirport("PORT")->setLocation({0, 0});
+    addFix(world, "WEST", {0, -180});
+    addFix(world, "EAST", {0, 180.5});
+    addFix(world, "NORTH", {89.9, 10});
+    addFix(world, "SOUTH", {-53.5, -10.5});
+    for (const Location& nowhere : std::vector<Location>{{}, {91, 0}, {0, -181}, {1e300, 0}, {0, -INFINITY}}) {
+        addFix(world, "NOWHERE", nowhere);
+    }
+    world.registerNavNodes();
+    world.registerNavNodes();
+
+    const std::string everything = "SOUTH WEST PORT A B EAST NORTH ";
+    const struct {
+        Location upLeft, downRight;
+        std::string visited;
+    } cases[] = {
+        {{-0.4, 0.4}, {-0.6, 0.6}, "PORT A B "},
+        {{-53.4, -10.6}, {-53.6, -10.4}, "SOUTH "},
+        {{95, 9}, {89.5, 11}, "NORTH "},
+        {{50, 1}, {1, 50}, ""},
+        {{1, 179}, {-1, -179}, ""},
+        {{}, {}, everything},
+        {{INFINITY, -INFINITY}, {-1e300, 1e300}, everything},
+        {{90, 1e300}, {-90, INFINITY}, ""},
+        {{-INFINITY, -180}, {INFINITY, 180}, ""},
+    };
+    for (const auto& c : cases) {
+        std::string visited;
+        world.visitNodes(c.upLeft, c.downRight, [&](const NavNode& node) { visited += node.getID() + " "; });
+        EXPECT_EQ(visited, c.visited) << describe(c.upLeft) << " to " << describe(c.downRight);
+    }
+}
+
+TEST(World, FreesLongAirwaysAndCyclesWithoutRecursion) {
+    std::weak_ptr<NavNode> weakAirport;
+    std::weak_ptr<NavNode> weakFix;
+    {
+        World world;
+        const auto airport = world.findOrCreateAirport("X");
+        const auto approach = std::make_shared<Approach>("I09");
+        approach->addApproach({airport});
+        airport->addApproach(approach);
+
+        std::shared_ptr<NavNode> previous = airport;
+        for (int i = 0; i < 100000; i++) {
+            const auto fix = addFix(world, std::to_string(i));
+            previous->connectTo(approach, fix);
+            previous = fix;
+        }
+        previous->connectTo(approach, airport);
+        weakAirport = airport;
+        weakFix = previous;
+    }
+    EXPECT_TRUE(weakAirport.expired());
+    EXPECT_TRUE(weakFix.expired());
+}
+
+} // namespace
