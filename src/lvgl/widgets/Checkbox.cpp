@@ -1,0 +1,88 @@
+#include "lvgl/widgets/lv_cb.h"
+
+#include "lvgl/core/Widget.h"
+#include "lvgl/draw/Box.h"
+#include "lvgl/font/lv_symbol.h"
+#include "lvgl/themes/Theme.h"
+#include "lvgl/widgets/Button.h"
+#include "lvgl/widgets/Label.h"
+
+namespace lvgl {
+
+namespace {
+
+constexpr int BOX_SIDE = 24;
+
+// The box is centred on the letters, which sit a little below the middle of their line.
+constexpr int BOX_DROP = 2;
+
+class Checkbox : public Button {
+public:
+    Checkbox()
+        : Button(theme().btn), box(addPart<Object>(&theme().transp, Size{BOX_SIDE, BOX_SIDE})),
+          label(addPart<Label>()) {
+        for (const lv_btn_style_t type :
+             {LV_BTN_STYLE_REL, LV_BTN_STYLE_PR, LV_BTN_STYLE_TGL_REL, LV_BTN_STYLE_TGL_PR, LV_BTN_STYLE_INA}) {
+            setStateStyle(type, &theme().cb.bg);
+        }
+        box.setClickable(false);
+        setLayout(LV_LAYOUT_ROW_M);
+        setFit({LV_FIT_TIGHT, LV_FIT_TIGHT, LV_FIT_TIGHT, LV_FIT_TIGHT});
+        action = [this] {
+            setChecked(!isToggled());
+            sendEvent(LV_EVENT_VALUE_CHANGED);
+        };
+    }
+
+    const char* typeName() const override { return "lv_cb"; }
+    void setChecked(bool checked) { setState(checked ? LV_BTN_STATE_TGL_REL : LV_BTN_STATE_REL); }
+    Label& caption() const { return label; }
+
+protected:
+    void draw(const Canvas& canvas, const Rect& area) const override {
+        Button::draw(canvas, area);
+        const lv_style_t& look = boxStyles[state()];
+        const Rect place = box.rect().movedBy(area.origin());
+        drawBox(canvas, place.movedBy({0, BOX_DROP}), look.body);
+        if (isToggled()) {
+            drawCaption(canvas, place, LV_SYMBOL_OK, look.text);
+        }
+    }
+
+private:
+    const lv_btn_styles_t& boxStyles = theme().cb.box;
+    Object& box; // holds the box's place in the row
+    Label& label;
+};
+
+} // namespace
+
+} // namespace lvgl
+
+using namespace lvgl;
+
+lv_obj_t* lv_cb_create(lv_obj_t* parent, const lv_obj_t* copy) {
+    return create<Checkbox>(parent, copy);
+}
+
+void lv_cb_set_text(lv_obj_t* cb, const char* text) {
+    if (auto* checkbox = as<Checkbox>(cb)) {
+        checkbox->caption().setText(orEmpty(text));
+    }
+}
+
+const char* lv_cb_get_text(const lv_obj_t* cb) {
+    const auto* checkbox = as<Checkbox>(cb);
+    return checkbox ? checkbox->caption().text().c_str() : "";
+}
+
+void lv_cb_set_checked(lv_obj_t* cb, bool checked) {
+    if (auto* checkbox = as<Checkbox>(cb)) {
+        checkbox->setChecked(checked);
+    }
+}
+
+bool lv_cb_is_checked(const lv_obj_t* cb) {
+    const auto* checkbox = as<Checkbox>(cb);
+    return checkbox && checkbox->isToggled();
+}
