@@ -1,0 +1,32 @@
+#include "gui/GuiTest.h"
+#include "gui/widgets/DropDownList.h"
+#include "lvgl/lvgl.h"
+
+namespace {
+
+using namespace orvix;
+using testing::ElementsAre;
+
+using DropDownListTest = test::GuiTest;
+using Options = std::vector<std::string>;
+
+TEST_F(DropDownListTest, HoldsOneOptionPerLine) {
+    const std::pair<Options, std::string> cases[] = {{{}, ""}, {{"A"}, "A"}, {{"A", "B"}, "A\nB"}, {{"", "B"}, "\nB"}};
+    gui.run([&] {
+        for (const auto& [options, text] : cases) {
+            const DropDownList list(gui.screen(), options);
+            EXPECT_EQ(lv_ddlist_get_options(list.obj()), text);
+            EXPECT_EQ(list.getSelectedIndex(), 0);
+        }
+    });
+}
+
+TEST_F(DropDownListTest, ReportsTheOptionThatWasPicked) {
+    const auto list = gui.make<DropDownList>(gui.screen(), Options{"Lower", "Upper"});
+    gui.click("Lower");
+    gui.click("Upper");
+    EXPECT_EQ(gui.run([&] { return list->getSelectedIndex(); }), 1);
+    EXPECT_THAT(gui.visibleTexts(), ElementsAre("Upper"));
+}
+
+} // namespace
