@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <sstream>
 #include <tuple>
 
 namespace test {
@@ -32,15 +31,6 @@ std::string typeOf(const lv_obj_t* object) {
     return type.type[0];
 }
 
-std::string selectedOption(const lv_obj_t* dropDownList) {
-    std::istringstream options(lv_ddlist_get_options(dropDownList));
-    std::string option;
-    for (int i = 0; i <= lv_ddlist_get_selected(dropDownList); i++) {
-        std::getline(options, option);
-    }
-    return option;
-}
-
 // What the object draws itself, as opposed to its children.
 std::vector<VisibleText> ownTexts(const lv_obj_t* object) {
     const std::string type = typeOf(object);
@@ -50,9 +40,6 @@ std::vector<VisibleText> ownTexts(const lv_obj_t* object) {
     }
     if (type == "lv_img") {
         return {{lv_img_get_symbol(object), area}};
-    }
-    if (type == "lv_ddlist") {
-        return {{selectedOption(object), area}};
     }
 
     std::vector<VisibleText> keys;

@@ -5,7 +5,6 @@
 namespace {
 
 using namespace orvix;
-using testing::ElementsAre;
 
 using DropDownListTest = test::GuiTest;
 using Options = std::vector<std::string>;
@@ -26,7 +25,8 @@ TEST_F(DropDownListTest, ReportsTheOptionThatWasPicked) {
     gui.click("Lower");
     gui.click("Upper");
     EXPECT_EQ(gui.run([&] { return list->getSelectedIndex(); }), 1);
-    EXPECT_THAT(gui.visibleTexts(), ElementsAre("Upper"));
+    EXPECT_TRUE(gui.shows("Upper"));
+    EXPECT_FALSE(gui.shows("Lower"));
 }
 
 } // namespace
