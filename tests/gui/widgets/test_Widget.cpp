@@ -90,6 +90,7 @@ TEST_F(WidgetTest, ReportsADragToTheLatestClickHandlerInItsOwnCoordinates) {
     });
 
     gui.press({60, 70});
+    gui.moveTo({60, 70});
     gui.moveTo({90, 80});
     gui.moveTo({20, 300});
     gui.release();
