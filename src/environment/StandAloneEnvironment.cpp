@@ -1,0 +1,93 @@
+#include "environment/StandAloneEnvironment.h"
+
+#include "gui/GlfwGUIDriver.h"
+#include "gui/LVGLToolkit.h"
+#include "libxdata/XData.h"
+#include "platform/Logger.h"
+#include "platform/Platform.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+
+namespace orvix {
+namespace {
+
+std::optional<std::string> folderBelow(const char* variable, const char* subFolder) {
+    if (const char* base = std::getenv(variable)) {
+        return std::string(base) + subFolder;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> preferencesFolder() {
+    switch (platform::getPlatform()) {
+    case Platform::WINDOWS:
+        return folderBelow("LOCALAPPDATA", "");
+    case Platform::MAC:
+        return folderBelow("HOME", "/Library/Preferences");
+    case Platform::LINUX:
+        return folderBelow("HOME", "/.x-plane");
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+StandAloneEnvironment::StandAloneEnvironment()
+    : programPath(platform::getProgramPath()), xplaneRootPath(findXPlaneInstallationPath()),
+      xplaneData(std::make_shared<xdata::XData>(xplaneRootPath)) {}
+
+StandAloneEnvironment::~StandAloneEnvironment() {
+    logger::verbose("~StandAloneEnvironment");
+}
+
+std::string StandAloneEnvironment::findXPlaneInstallationPath() {
+    std::string root;
+    if (const auto folder = preferencesFolder()) {
+        std::getline(std::ifstream(*folder + "/x-plane_install_11.txt"), root);
+    }
+    if (!root.empty() && root.back() == '\r') {
+        root.pop_back();
+    }
+    return root;
+}
+
+void StandAloneEnvironment::eventLoop() {
+    while (driver->handleEvents()) {
+        runEnvironmentCallbacks();
+        lastFrameTime = static_cast<float>(driver->getLastDrawTime() / 1000.0);
+    }
+    driver.reset();
+}
+
+std::shared_ptr<LVGLToolkit> StandAloneEnvironment::createGUIToolkit() {
+    driver = std::make_shared<GlfwGUIDriver>();
+    return std::make_shared<LVGLToolkit>(driver);
+}
+
+std::string StandAloneEnvironment::getFontDirectory() {
+    return xplaneRootPath + "/Resources/fonts/";
+}
+
+std::string StandAloneEnvironment::getEarthTexturePath() {
+    return xplaneRootPath + "/Resources/bitmaps/Earth Orbit Textures/";
+}
+
+void StandAloneEnvironment::runInEnvironment(Job job) {
+    registerEnvironmentCallback(std::move(job));
+}
+
+void StandAloneEnvironment::reloadMetar() {
+    xplaneData->reloadMetar();
+}
+
+void StandAloneEnvironment::loadUserFixes(std::string file) {
+    xplaneData->loadUserFixes(std::move(file));
+}
+
+void StandAloneEnvironment::sendUserFixesFilenameToXData(std::string file) {
+    xplaneData->setUserFixesFilename(std::move(file));
+}
+
+} // namespace orvix
