@@ -31,4 +31,18 @@ int LogCapture::count(const std::string& text) const {
                          [&](const std::string& line) { return line.find(text) != std::string::npos; });
 }
 
+testing::AssertionResult LogCapture::hasInOrder(const std::vector<std::string>& beginnings) const {
+    const auto all = lines();
+    auto position = all.begin();
+    for (const std::string& text : beginnings) {
+        position = std::find_if(position, all.end(), [&](const std::string& line) { return line.rfind(text, 0) == 0; });
+        if (position == all.end()) {
+            return testing::AssertionFailure()
+                   << '"' << text << "\" is missing or early in " << testing::PrintToString(all);
+        }
+        ++position;
+    }
+    return testing::AssertionSuccess();
+}
+
 } // namespace test

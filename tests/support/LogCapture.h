@@ -3,6 +3,8 @@
 
 #include "support/Files.h"
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -17,6 +19,9 @@ public:
 
     // How many of those lines contain the text.
     int count(const std::string& text) const;
+
+    // Whether lines starting with these texts were logged in this order, whatever came between them.
+    testing::AssertionResult hasInOrder(const std::vector<std::string>& beginnings) const;
 
 private:
     TempDir dir;

@@ -3,6 +3,8 @@
 #include "gui/support/Waiting.h"
 #include "platform/Platform.h"
 
+#include <X11/Xlib.h>
+
 #include <cstdio>
 #include <sstream>
 #include <stdexcept>
@@ -61,6 +63,21 @@ void DesktopWindow::moveMouse(int x, int y) const {
 
 void DesktopWindow::resize(int width, int height) const {
     xdotool(platform::formatString("windowsize %s %d %d", id.c_str(), width, height));
+}
+
+void DesktopWindow::requestClose() const {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        throw std::runtime_error("Couldn't open the display");
+    }
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = std::stoul(id);
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    XSendEvent(display, event.xclient.window, False, NoEventMask, &event);
+    XCloseDisplay(display);
 }
 
 void DesktopWindow::xdotool(const std::string& arguments) {

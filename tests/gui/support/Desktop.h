@@ -17,6 +17,9 @@ public:
     void moveMouse(int x, int y) const;
     void resize(int width, int height) const;
 
+    // What a window manager sends when the close box is clicked.
+    void requestClose() const;
+
     // Any xdotool command line, e.g. "click 1" or "key BackSpace".
     static void xdotool(const std::string& arguments);
 

@@ -1,0 +1,70 @@
+#include "e2e/Program.h"
+
+#include "platform/Platform.h"
+#include "support/Process.h"
+
+#include <csignal>
+#include <filesystem>
+#include <system_error>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace test {
+
+Program::Program() {
+    // Item by item: the build's own folder may also hold the log and settings of a run by hand.
+    platform::mkdir(folder());
+    for (const std::string item : {"Orvix", "config.json", "icons", "charts"}) {
+        fs::copy(ORVIX_PROGRAM_DIR "/" + item, folder() + item, fs::copy_options::recursive);
+    }
+    fs::copy(testdataDir() + "xplane", simulatorFolder(), fs::copy_options::recursive);
+    root.write("home/.x-plane/x-plane_install_11.txt", simulatorFolder() + "\r\n");
+}
+
+Program::~Program() {
+    if (process != 0) {
+        kill(process, SIGKILL);
+        waitpid(process, nullptr, 0);
+    }
+}
+
+void Program::start() {
+    const ScopedEnv home("HOME", root.path() + "home");
+    const std::string errorFile = root.write("stderr", "");
+    std::string executable = folder() + "Orvix";
+    char* const argv[] = {executable.data(), nullptr};
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorFile.c_str(), O_WRONLY, 0);
+    const int error = posix_spawn(&process, argv[0], &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (error != 0) {
+        throw std::system_error(error, std::generic_category(), executable);
+    }
+}
+
+int Program::waitForExit() {
+    int status = 0;
+    if (!eventually([&] { return waitpid(process, &status, WNOHANG) == process; })) {
+        return -1;
+    }
+    process = 0;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string Program::log() const {
+    const std::string file = folder() + "Orvix.log";
+    return platform::fileExists(file) ? readFile(file) : "";
+}
+
+std::string Program::standardError() const {
+    return readFile(root.path() + "stderr");
+}
+
+} // namespace test

@@ -1,0 +1,141 @@
+#include "e2e/Program.h"
+
+#include "gui/support/Desktop.h"
+#include "gui/support/Pixels.h"
+#include "libimg/support/PdfBuilder.h"
+#include "platform/Platform.h"
+#include "support/Process.h"
+#include "support/Snapshot.h"
+
+#include <gmock/gmock.h>
+
+#include <fstream>
+#include <optional>
+
+#include <sys/stat.h>
+
+using test::Area;
+using test::Point;
+using testing::HasSubstr;
+
+namespace {
+
+// The background colours of the launcher's icons, in the launcher's order.
+constexpr uint32_t CHARTS_ICON = 0xE69A1F;
+constexpr uint32_t ICONS[] = {CHARTS_ICON, 0x2F7FE0, 0x8C52D9, 0x2EA35C, 0xD9483F, 0xC9B21E, 0x17A2AD, 0xC2569A};
+
+// In window pixels.
+constexpr Point SETTINGS_SYMBOL{40, 22};
+constexpr Point CLOSE_BUTTON{366, 420};
+constexpr Point FIRST_FILE_ROW{300, 247};
+
+class ProgramTest : public testing::Test {
+protected:
+    void start() {
+        program.start();
+        window.emplace("^Orvix Flightpad  0.4.7$");
+    }
+
+    void click(Point point) {
+        window->moveMouse(point.x, point.y);
+        window->xdotool("click 1");
+    }
+
+    Area waitFor(uint32_t color) {
+        Area area;
+        EXPECT_TRUE(test::eventually([&] { return (area = test::boundsOf(window->capture(), color)).width > 0; }))
+            << program.log();
+        return area;
+    }
+
+    test::Frame screenshot(const std::string& name) {
+        test::Frame frame = window->capture();
+        test::saveSnapshot(name, frame.pixels.data(), frame.width, frame.height);
+        return frame;
+    }
+
+    void expectCleanExit() {
+        EXPECT_EQ(program.waitForExit(), 0) << program.standardError();
+        EXPECT_THAT(program.log(), testing::EndsWith("v: Quitting main\n"));
+        EXPECT_THAT(test::readFile(program.folder() + "orvix.prf"), HasSubstr(R"("show_fps": true)"));
+    }
+
+    test::Program program;
+    std::optional<test::DesktopWindow> window;
+};
+
+} // namespace
+
+TEST_F(ProgramTest, ShowsTheLauncherAndClosesThroughTheHeader) {
+    start();
+    waitFor(CHARTS_ICON);
+    const test::Frame frame = screenshot("program-launcher");
+    EXPECT_EQ(frame.width, 1200);
+    EXPECT_EQ(frame.height, 720);
+    Area previous;
+    for (uint32_t color : ICONS) {
+        const Area icon = test::boundsOf(frame, color);
+        EXPECT_NEAR(icon.width, 64 * 1.5, 3) << std::hex << color;
+        EXPECT_TRUE(icon.x > previous.x + previous.width || icon.y > previous.y + previous.height);
+        previous = icon;
+    }
+
+    click(SETTINGS_SYMBOL);
+    click(CLOSE_BUTTON);
+    expectCleanExit();
+    EXPECT_THAT(program.log(),
+                AllOf(HasSubstr("i: Nav data ready"), HasSubstr("i: Closing tablet"), Not(HasSubstr(" e: "))));
+}
+
+TEST_F(ProgramTest, ShowsAChart) {
+    constexpr uint32_t MAGENTA = 0xFFFF00FF;
+    std::ofstream(program.folder() + "charts/approach.pdf")
+        << test::PdfBuilder().page(400, 300).box(100, 100, 200, 100, MAGENTA).text(20, 40, 20, "ILS RWY 07").str();
+    start();
+    click(waitFor(CHARTS_ICON).center());
+    click(FIRST_FILE_ROW);
+
+    const Area box = waitFor(MAGENTA);
+    screenshot("program-chart");
+    EXPECT_NEAR(box.width, 200 * 0.707 * 1.5, 4);
+    EXPECT_NEAR(box.height, 100 * 0.707 * 1.5, 4);
+
+    window->requestClose();
+    expectCleanExit();
+}
+
+TEST_F(ProgramTest, ClosingWhileTheWorldLoadsStillSavesTheSettings) {
+    // Opening a pipe holds the loader until the test opens the other end.
+    const std::string fixes = program.simulatorFolder() + "Resources/default data/earth_fix.dat";
+    platform::removeFile(fixes);
+    ASSERT_EQ(mkfifo(fixes.c_str(), 0600), 0);
+
+    start();
+    ASSERT_TRUE(test::eventually([&] { return program.log().find("Loading fixes...") != std::string::npos; }));
+    window->requestClose();
+    ASSERT_TRUE(test::eventually([&] { return program.log().find("Shutting down GLFW") != std::string::npos; }));
+    std::ofstream{fixes};
+
+    expectCleanExit();
+    EXPECT_THAT(program.log(), Not(HasSubstr("Nav data ready")));
+}
+
+TEST_F(ProgramTest, AFailedStartSaysWhyAndEndsWithAnErrorStatus) {
+    const std::string config = program.folder() + "config.json";
+    const std::pair<const char*, std::string> cases[] = {
+        {nullptr, "Couldn't read config file " + program.folder()},
+        {"{", "Couldn't read config file: "},
+        {R"({"Orvix": {"loadNavData": true}})", "type must be boolean, but is null"},
+        {R"({"Orvix": {"logToStdOut": false, "loadNavData": 1}})", "type must be boolean, but is number"},
+    };
+    for (const auto& [content, message] : cases) {
+        platform::removeFile(config);
+        if (content) {
+            std::ofstream(config) << content;
+        }
+        program.start();
+        EXPECT_EQ(program.waitForExit(), EXIT_FAILURE);
+        EXPECT_THAT(program.standardError(), AllOf(HasSubstr(message), Not(HasSubstr("Sanitizer"))));
+    }
+    EXPECT_THAT(program.log(), HasSubstr("e: Exception: "));
+}
