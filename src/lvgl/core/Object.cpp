@@ -74,8 +74,10 @@ void Object::destroy() {
 }
 
 void Object::destroyChildren() {
-    while (!deleted && !childList.empty()) {
-        youngestChild()->discard();
+    for (Object* child : children()) {
+        if (!child->fixedPart) {
+            child->discard();
+        }
     }
     onChildChanged(nullptr);
 }
@@ -177,14 +179,10 @@ void Object::setRect(const Rect& newRect) {
                 child->onParentResized();
             }
         }
-        if (autoRealign) {
-            realign();
-        }
+        keepAligned();
     }
     for (Object* follower : std::vector(followers)) {
-        if (follower->autoRealign) {
-            follower->realign();
-        }
+        follower->keepAligned();
     }
     notifyParent();
 }
@@ -234,9 +232,16 @@ void Object::setAutoRealign(bool enabled) {
     }
 }
 
+void Object::keepAligned() {
+    if (autoRealign) {
+        realign();
+    }
+}
+
 void Object::realign() {
-    // The guard ends the chain when objects are aligned to each other.
-    if (!alignment || !parentObject || realigning) {
+    // The guard ends the chain when objects are aligned to each other. Alignment to the parent is exempt,
+    // because a parent may answer the move by changing its size.
+    if (!alignment || !parentObject || (realigning && alignment->base)) {
         return;
     }
     const Object* base = alignment->base ? alignment->base->get() : parentObject;
@@ -309,19 +314,20 @@ void Object::render(const Canvas& canvas, Point parentOrigin) const {
     const Canvas inner = own.clippedTo(viewport().movedBy(area.origin()));
 
     // Whatever lies beneath a child that covers everything to be drawn is skipped.
-    const Rect wanted = own.clip().movedBy(Point{} - area.origin());
-    const auto cover = !viewport().contains(wanted)
-                           ? childList.rend()
-                           : std::find_if(childList.rbegin(), childList.rend(),
-                                          [&wanted](const auto& child) { return child->covers(wanted); });
-    if (cover == childList.rend()) {
+    const Object* cover = topmostChildCovering(own.clip().movedBy(Point{} - area.origin()));
+    if (!cover) {
         draw(own, area);
     }
-    for (auto child = cover == childList.rend() ? childList.begin() : std::prev(cover.base()); child != childList.end();
-         ++child) {
+    for (auto child = cover ? cover->placeInParent : childList.begin(); child != childList.end(); ++child) {
         (*child)->render(inner, area.origin());
     }
     drawAboveChildren(own, area);
+}
+
+const Object* Object::topmostChildCovering(const Rect& part) const {
+    const auto cover =
+        std::find_if(childList.rbegin(), childList.rend(), [&part](const auto& child) { return child->covers(part); });
+    return cover != childList.rend() && viewport().contains(part) ? cover->get() : nullptr;
 }
 
 void Object::draw(const Canvas& canvas, const Rect& area) const {

@@ -29,11 +29,15 @@ public:
     // Hands a new object to the parent or, without one, to the display as a screen. Null if that is impossible.
     static Object* install(std::unique_ptr<Object> object, Object* parent, const Object* copy);
 
-    // Builds a part of a composite widget. Nobody is notified, so a constructor may use it to initialise members.
+    // Builds a part of a composite widget, which lives exactly as long as the widget.
+    // Nobody is notified, so a constructor may use this to initialise members.
     template <class T, class... Args>
     T& addPart(Args&&... args) {
-        return static_cast<T&>(link(std::make_unique<T>(std::forward<Args>(args)...)));
+        Object& added = link(std::make_unique<T>(std::forward<Args>(args)...));
+        added.fixedPart = true;
+        return static_cast<T&>(added);
     }
+    bool isPart() const { return fixedPart; }
 
     // Deletion takes the object out of the tree at once; Display::dispose says when its memory goes.
     void destroy();
@@ -136,6 +140,9 @@ protected:
     // The pointer's position relative to the object.
     Point localPoint(const Pointer& pointer) const;
 
+    // Repeats the alignment if that was asked for.
+    void keepAligned();
+
     // Moves all children alike without notifying anyone; the caller redraws.
     void shiftChildren(Point offset);
 
@@ -159,6 +166,7 @@ private:
     void restyle();
     void notifyParent();
     void realign();
+    const Object* topmostChildCovering(const Rect& part) const;
     bool keepsAlignedToParent() const { return autoRealign && alignment && !alignment->base; }
 
     Object* parentObject = nullptr;
@@ -173,6 +181,7 @@ private:
     bool realigning = false;
     bool hidden = false;
     bool clickable = true;
+    bool fixedPart = false;
     bool deleted = false;
 };
 

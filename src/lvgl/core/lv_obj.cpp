@@ -23,8 +23,8 @@ lv_obj_t* lv_obj_create(lv_obj_t* parent, const lv_obj_t* copy) {
 lv_res_t lv_obj_del(lv_obj_t* obj) {
     if (!obj || obj->isDeleted()) {
         LV_LOG_WARN("Deleting an object that does not exist");
-    } else if (obj == lv_layer_top()) {
-        LV_LOG_WARN("The top layer cannot be deleted");
+    } else if (obj == lv_layer_top() || obj->isPart()) {
+        LV_LOG_WARN("The top layer and the parts of widgets cannot be deleted");
         return LV_RES_OK;
     } else {
         obj->destroy();
@@ -37,7 +37,8 @@ void lv_obj_clean(lv_obj_t* obj) {
 }
 
 void lv_obj_set_parent(lv_obj_t* obj, lv_obj_t* parent) {
-    if (!parent || !obj->parent() || obj->isDeleted() || parent->isDeleted() || isWithin(parent, obj)) {
+    if (!parent || !obj->parent() || obj->isPart() || obj->isDeleted() || parent->isDeleted() ||
+        isWithin(parent, obj)) {
         LV_LOG_WARN("The object cannot be moved to that parent");
         return;
     }

@@ -77,7 +77,7 @@ lv_obj_t* lv_obj_create(lv_obj_t* parent, const lv_obj_t* copy);
 // Deletes the object and its descendants. Safe from inside any callback, the object's own included.
 lv_res_t lv_obj_del(lv_obj_t* obj);
 
-// Deletes the children; of a page, list or window, those in its content.
+// Deletes the children; of a page, list or window, those in its content. The parts that a widget made itself stay.
 void lv_obj_clean(lv_obj_t* obj);
 
 // The object keeps its relative position and becomes the youngest child.

@@ -54,7 +54,7 @@ void drawText(const Canvas& canvas, const Rect& area, const TextLayout& layout, 
 }
 
 void drawCaption(const Canvas& canvas, const Rect& area, std::string_view text, const lv_style_t::Text& style) {
-    if (area.overlaps(canvas.clip())) {
+    if (!canvas.clip().isEmpty()) {
         const TextLayout layout(text, style, {area.width, style.font->line_height});
         drawText(canvas, area.centered(layout.size()), layout);
     }

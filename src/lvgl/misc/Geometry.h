@@ -44,6 +44,7 @@ struct Rect {
     bool isEmpty() const { return width <= 0 || height <= 0; }
 
     bool operator==(const Rect& other) const { return x == other.x && y == other.y && size() == other.size(); }
+    bool operator!=(const Rect& other) const { return !(*this == other); }
 
     bool contains(Point point) const { return point.x >= x && point.x < right() && point.y >= y && point.y < bottom(); }
     bool contains(const Rect& other) const {

@@ -14,18 +14,38 @@ namespace {
 constexpr int BOX_SIDE = 24;
 
 // The box is centred on the letters, which sit a little below the middle of their line.
-constexpr int BOX_DROP = 2;
+constexpr int BOX_DROP = 3;
+
+// Shows the state of the button that it is part of.
+class TickBox : public Object {
+public:
+    explicit TickBox(const Button& owner) : Object(&theme().transp, {BOX_SIDE, BOX_DROP + BOX_SIDE}), owner(owner) {
+        setClickable(false);
+    }
+
+protected:
+    void draw(const Canvas& canvas, const Rect& area) const override {
+        const lv_style_t& look = styles[owner.state()];
+        drawBox(canvas, {area.x, area.y + BOX_DROP, BOX_SIDE, BOX_SIDE}, look.body);
+        if (owner.isToggled()) {
+            drawCaption(canvas, area, LV_SYMBOL_OK, look.text);
+        }
+    }
+
+private:
+    const Button& owner;
+    const lv_btn_styles_t& styles = theme().cb.box;
+};
 
 class Checkbox : public Button {
 public:
-    Checkbox()
-        : Button(theme().btn), box(addPart<Object>(&theme().transp, Size{BOX_SIDE, BOX_SIDE})),
-          label(addPart<Label>()) {
+    Checkbox() : Button(theme().btn) {
         for (const lv_btn_style_t type :
              {LV_BTN_STYLE_REL, LV_BTN_STYLE_PR, LV_BTN_STYLE_TGL_REL, LV_BTN_STYLE_TGL_PR, LV_BTN_STYLE_INA}) {
             setStateStyle(type, &theme().cb.bg);
         }
-        box.setClickable(false);
+        addPart<TickBox>(*this);
+        label = &addPart<Label>();
         setLayout(LV_LAYOUT_ROW_M);
         setFit({LV_FIT_TIGHT, LV_FIT_TIGHT, LV_FIT_TIGHT, LV_FIT_TIGHT});
         action = [this] {
@@ -36,23 +56,10 @@ public:
 
     const char* typeName() const override { return "lv_cb"; }
     void setChecked(bool checked) { setState(checked ? LV_BTN_STATE_TGL_REL : LV_BTN_STATE_REL); }
-    Label& caption() const { return label; }
-
-protected:
-    void draw(const Canvas& canvas, const Rect& area) const override {
-        Button::draw(canvas, area);
-        const lv_style_t& look = boxStyles[state()];
-        const Rect place = box.rect().movedBy(area.origin());
-        drawBox(canvas, place.movedBy({0, BOX_DROP}), look.body);
-        if (isToggled()) {
-            drawCaption(canvas, place, LV_SYMBOL_OK, look.text);
-        }
-    }
+    Label& caption() const { return *label; }
 
 private:
-    const lv_btn_styles_t& boxStyles = theme().cb.box;
-    Object& box; // holds the box's place in the row
-    Label& label;
+    Label* label = nullptr;
 };
 
 } // namespace

@@ -164,8 +164,11 @@ void Container::wrapChildren() {
         Rect::fromEdges(wrappedEdge(fit.left, own.x, tight.x, -1), wrappedEdge(fit.top, own.y, tight.y, -1),
                         wrappedEdge(fit.right, own.right(), tight.right(), 1),
                         wrappedEdge(fit.bottom, own.bottom(), tight.bottom(), 1));
-    shiftChildren(own.origin() - wrapped.origin());
-    setRect(wrapped);
+    if (wrapped != own) {
+        shiftChildren(own.origin() - wrapped.origin());
+        setRect(wrapped);
+        keepAligned();
+    }
 }
 
 } // namespace lvgl

@@ -140,9 +140,10 @@ void Page::onPressing(Pointer& pointer) {
 }
 
 void Page::drawAboveChildren(const Canvas& canvas, const Rect& area) const {
+    const Canvas inView = canvas.clippedTo(viewport().movedBy(area.origin()));
     for (const Axis axis : {Axis::HORIZONTAL, Axis::VERTICAL}) {
         if (showsScrollbar(axis)) {
-            drawBox(canvas, thumb(axis).movedBy(area.origin()), barStyle.body);
+            drawBox(inView, thumb(axis).movedBy(area.origin()), barStyle.body);
         }
     }
 }

@@ -78,6 +78,11 @@ void TextArea::showCursor(bool shown) {
     invalidate();
 }
 
+void TextArea::setKeyboard(Object* object) {
+    keyboard = object;
+    moveCursor(cursor);
+}
+
 void TextArea::moveCursor(size_t offset) {
     cursor = offset;
     invalidate();

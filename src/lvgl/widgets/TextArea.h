@@ -25,7 +25,7 @@ public:
     void showCursor(bool shown);
 
     // The cursor is kept clear of the keyboard where that lies over the lower part of the text area.
-    void setKeyboard(Object* object) { keyboard = object; }
+    void setKeyboard(Object* object);
 
 protected:
     Size arrangeContent(Object* changed) override;
