@@ -7,6 +7,23 @@
 
 namespace test {
 
+const std::vector<WidgetType>& widgetTypes() {
+    static const std::vector<WidgetType> types{
+        {"lv_obj", lv_obj_create},         {"lv_bar", lv_bar_create},       {"lv_btn", lv_btn_create},
+        {"lv_btnm", lv_btnm_create},       {"lv_cb", lv_cb_create},         {"lv_cont", lv_cont_create},
+        {"lv_ddlist", lv_ddlist_create},   {"lv_img", lv_img_create},       {"lv_kb", lv_kb_create},
+        {"lv_label", lv_label_create},     {"lv_list", lv_list_create},     {"lv_mbox", lv_mbox_create},
+        {"lv_page", lv_page_create},       {"lv_slider", lv_slider_create}, {"lv_ta", lv_ta_create},
+        {"lv_tabview", lv_tabview_create}, {"lv_win", lv_win_create}};
+    return types;
+}
+
+int textWidth(const char* text) {
+    lv_point_t size;
+    lv_txt_get_size(&size, text, &lv_font_roboto_20, 0, 0, 0, LV_TXT_FLAG_NONE);
+    return size.x;
+}
+
 lv_area_t area(int x, int y, int width, int height) {
     return {x, y, x + width - 1, y + height - 1};
 }
@@ -19,6 +36,12 @@ lv_area_t coordsOf(const lv_obj_t* obj) {
 
 lv_point_t centerOf(const lv_area_t& area) {
     return {(area.x1 + area.x2) / 2, (area.y1 + area.y2) / 2};
+}
+
+bool liesWithin(const lv_obj_t* inner, const lv_obj_t* holder) {
+    const lv_area_t innerArea = coordsOf(inner);
+    const lv_area_t holderArea = coordsOf(holder);
+    return lv_area_is_in(&innerArea, &holderArea);
 }
 
 std::vector<lv_obj_t*> childrenOf(const lv_obj_t* obj) {
@@ -204,6 +227,14 @@ int DisplayTest::countPixels(const lv_area_t& region, uint32_t argb) {
         }
     }
     return count;
+}
+
+bool DisplayTest::isFrameUpToDate() {
+    lv_refr_now(nullptr);
+    const std::vector<uint32_t> incremental = frame;
+    lv_obj_invalidate(lv_scr_act());
+    lv_refr_now(nullptr);
+    return frame == incremental;
 }
 
 void DisplayTest::snapshot(const std::string& name) {

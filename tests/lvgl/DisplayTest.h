@@ -7,6 +7,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 inline bool operator==(const lv_area_t& a, const lv_area_t& b) {
@@ -21,10 +22,21 @@ namespace test {
 
 using Events = std::vector<lv_event_t>;
 
+constexpr int LINE_HEIGHT = 27;
+
+struct WidgetType {
+    const char* name;
+    lv_obj_t* (*create)(lv_obj_t* parent, const lv_obj_t* copy);
+};
+const std::vector<WidgetType>& widgetTypes();
+
+int textWidth(const char* text);
+
 // The area with that top-left corner and size.
 lv_area_t area(int x, int y, int width, int height);
 lv_area_t coordsOf(const lv_obj_t* obj);
 lv_point_t centerOf(const lv_area_t& area);
+bool liesWithin(const lv_obj_t* inner, const lv_obj_t* holder);
 
 // Oldest first.
 std::vector<lv_obj_t*> childrenOf(const lv_obj_t* obj);
@@ -73,6 +85,9 @@ protected:
     uint32_t pixel(int x, int y);
     int countPixels(const lv_area_t& region, uint32_t argb);
     void snapshot(const std::string& name);
+
+    // Whether what was drawn piece by piece equals a redraw from scratch.
+    bool isFrameUpToDate();
 
     static const lv_theme_t::Styles& styles() { return lv_theme_get_current()->style; }
 

@@ -27,13 +27,9 @@ protected:
         app = placed(lv_cont_create(lv_scr_act(), nullptr), 0, HEADER_HEIGHT, WIDTH, HEIGHT - HEADER_HEIGHT);
     }
 
-    // What was drawn piece by piece must equal a redraw from scratch, or some change was not invalidated.
     void checkAndSave(const std::string& name) {
         snapshot(name);
-        const std::vector<uint32_t> incremental = frame;
-        lv_obj_invalidate(lv_scr_act());
-        lv_refr_now(nullptr);
-        EXPECT_TRUE(frame == incremental);
+        EXPECT_TRUE(isFrameUpToDate()) << name;
     }
 
     lv_obj_t* symbolButton(lv_obj_t* parent, const char* symbol) {
@@ -102,10 +98,8 @@ protected:
 
 TEST_F(Showcase, LauncherUnderTheSettingsPopUp) {
     lv_cont_set_layout(app, LV_LAYOUT_GRID);
-    const lv_area_t appArea = coordsOf(app);
     for (const char* caption : {"Charts", "Airports", "Routes", "Maps", "Aircraft", "Notes", "Providers", "About"}) {
-        const lv_area_t button = coordsOf(iconButton(caption));
-        EXPECT_TRUE(lv_area_is_in(&button, &appArea)) << caption;
+        EXPECT_TRUE(liesWithin(iconButton(caption), app)) << caption;
     }
     pressAt(centerOf(coordsOf(childrenOf(app)[1])));
     checkAndSave("launcher");
@@ -133,12 +127,11 @@ TEST_F(Showcase, LauncherUnderTheSettingsPopUp) {
     checkAndSave("settings");
 
     const lv_area_t popUpArea = coordsOf(popUp);
-    EXPECT_TRUE(lv_area_is_in(&popUpArea, &appArea));
+    EXPECT_TRUE(liesWithin(popUp, app));
     EXPECT_NEAR(centerOf(popUpArea).x, WIDTH / 2, 1);
     EXPECT_NEAR(centerOf(popUpArea).y, HEIGHT / 2, 1);
     for (const lv_obj_t* child : childrenOf(popUp)) {
-        const lv_area_t childArea = coordsOf(child);
-        EXPECT_TRUE(lv_area_is_in(&childArea, &popUpArea));
+        EXPECT_TRUE(liesWithin(child, popUp));
     }
 }
 
