@@ -9,7 +9,6 @@
 #include <stdexcept>
 #include <string_view>
 #include <type_traits>
-#include <unistd.h>
 
 namespace img {
 
@@ -117,7 +116,7 @@ void Rasterizer::freeCurrentPage() {
 }
 
 void Rasterizer::initFitz() {
-    logger::verbose("Init fitz in thread %d", gettid());
+    logger::verbose("Init fitz in thread %d", platform::getThreadId());
     context = Owned<fz_context>(fz_new_context(nullptr, nullptr, FZ_STORE_UNLIMITED), fz_drop_context);
     if (!context) {
         throw std::runtime_error("Couldn't initialize fitz");
@@ -147,7 +146,7 @@ void Rasterizer::loadMemory() {
 }
 
 void Rasterizer::loadDocument() {
-    logger::info("Loading document in thread %d'", gettid());
+    logger::info("Loading document in thread %d'", platform::getThreadId());
     // A locked document would open and show nothing but blank paper.
     if (call(OPEN_ERROR, fz_needs_password, document.get())) {
         throw std::runtime_error(std::string(OPEN_ERROR) + "password required");
@@ -193,7 +192,7 @@ void Rasterizer::loadPage(int page) {
         // The store has no limit: leafing through a scanned manual would keep every decoded page.
         fz_empty_store(context.get());
     }
-    logger::verbose("Loading page %d in thread %d", page, gettid());
+    logger::verbose("Loading page %d in thread %d", page, platform::getThreadId());
     displayList = own(call("Cannot parse page: ", fz_new_display_list_from_page_number, document.get(), page),
                       fz_drop_display_list);
     currentPage = page;

@@ -6,7 +6,6 @@
 
 #include <cstdio>
 #include <stdexcept>
-#include <unistd.h>
 
 namespace img {
 
@@ -127,14 +126,14 @@ bool TileCache::hasWork() const {
 
 void TileCache::loadLoop() {
     crash::ThreadRegistration registration;
-    logger::verbose("TileCache spawned thread %d", gettid());
+    logger::verbose("TileCache spawned thread %d", platform::getThreadId());
     while (keepRunning) {
         if (auto job = waitForJob()) {
             loadAndCacheTile(*job);
         }
         flushCache();
     }
-    logger::verbose("TileCache ending thread %d", gettid());
+    logger::verbose("TileCache ending thread %d", platform::getThreadId());
 }
 
 // Gives up after a while, so that an idle cache still lets go of unused tiles.

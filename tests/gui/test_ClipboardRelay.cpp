@@ -1,5 +1,5 @@
 #include "gui/ClipboardRelay.h"
-#include "gui/support/Waiting.h"
+#include "support/Process.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "gui/GlfwGUIDriver.h"
 #include "gui/support/Desktop.h"
-#include "gui/support/Waiting.h"
 #include "support/LogCapture.h"
+#include "support/Process.h"
 
 #include <GLFW/glfw3.h>
 #include <gmock/gmock.h>

@@ -1,8 +1,8 @@
 #include "gui/GuiTest.h"
-#include "gui/support/Waiting.h"
 #include "gui/widgets/Button.h"
 #include "lvgl/lvgl.h"
 #include "platform/Platform.h"
+#include "support/Process.h"
 
 namespace {
 

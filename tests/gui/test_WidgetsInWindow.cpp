@@ -3,7 +3,6 @@
 #include "gui/LVGLToolkit.h"
 #include "gui/support/Desktop.h"
 #include "gui/support/ScreenContent.h"
-#include "gui/support/Waiting.h"
 #include "gui/widgets/Checkbox.h"
 #include "gui/widgets/Keyboard.h"
 #include "gui/widgets/List.h"
@@ -12,6 +11,7 @@
 #include "gui/widgets/TabGroup.h"
 #include "gui/widgets/Window.h"
 #include "libimg/Image.h"
+#include "support/Process.h"
 #include "support/Snapshot.h"
 
 #include <gtest/gtest.h>

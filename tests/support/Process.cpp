@@ -10,7 +10,7 @@ using namespace std::chrono_literals;
 namespace test {
 
 bool eventually(const std::function<bool()>& condition) {
-    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    const auto deadline = std::chrono::steady_clock::now() + PATIENCE;
     while (!condition()) {
         if (std::chrono::steady_clock::now() > deadline) {
             return false;

@@ -3,14 +3,18 @@
 
 #include "support/Files.h"
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
 
 namespace test {
 
-// Polls until the condition holds; false when it still does not after a generous time.
-bool eventually(const std::function<bool()>& condition);
+// Generous, since tests run side by side under sanitizers.
+constexpr std::chrono::seconds PATIENCE{60};
+
+// Asks the condition on the calling thread until it holds. False when the patience runs out.
+[[nodiscard]] bool eventually(const std::function<bool()>& condition);
 
 // Sets (or, without a value, removes) an environment variable for its own lifetime.
 class ScopedEnv {

@@ -1,7 +1,7 @@
 #include "gui/support/Desktop.h"
 
-#include "gui/support/Waiting.h"
 #include "platform/Platform.h"
+#include "support/Process.h"
 
 #include <X11/Xlib.h>
 

@@ -1,7 +1,7 @@
 #include "gui/support/GuiHarness.h"
 
-#include "gui/support/Waiting.h"
 #include "lvgl/lvgl.h"
+#include "support/Process.h"
 #include "support/Snapshot.h"
 
 #include <gtest/gtest.h>
