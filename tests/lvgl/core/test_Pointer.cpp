@@ -104,6 +104,23 @@ TEST_F(Pointer, AReplacedSignalHandlerSeesThePointAndKeepsThePageStill) {
     EXPECT_EQ(coordsOf(map), before);
 }
 
+TEST_F(Pointer, ASignalHandlerMayDeleteItsObjectAndStillPassTheSignalOn) {
+    static lv_signal_cb_t ownHandler;
+    lv_obj_t* checkbox = record(lv_cb_create(lv_scr_act(), nullptr));
+    ownHandler = lv_obj_get_signal_cb(checkbox);
+    lv_obj_set_signal_cb(checkbox, [](lv_obj_t* obj, lv_signal_t signal, void* param) {
+        if (signal == LV_SIGNAL_RELEASED) {
+            lv_obj_del(obj);
+        }
+        return ownHandler(obj, signal, param);
+    });
+
+    pressAt({10, 10});
+    EXPECT_EQ(lv_btn_get_state(checkbox), LV_BTN_STATE_PR);
+    release();
+    EXPECT_EQ(events[checkbox], Events{LV_EVENT_PRESSED});
+}
+
 TEST_F(Pointer, AnUpdatedDriverMayDeliverBufferedReadings) {
     using Readings = std::deque<lv_indev_data_t>;
     Readings readings{{{5, 5}, LV_INDEV_STATE_PR}, {{6, 6}, LV_INDEV_STATE_REL}, {{7, 7}, LV_INDEV_STATE_PR}};

@@ -26,7 +26,8 @@ TEST(Font, HasItsMetricsAndRepertoire) {
 
 TEST(Font, EverySymbolHasAPictureWithinTheLine) {
     int symbols = 0;
-    for (const lv_font_glyph_t& glyph : std::vector(font.glyphs, font.glyphs + font.glyph_count)) {
+    for (uint32_t index = 0; index < font.glyph_count; ++index) {
+        const lv_font_glyph_t& glyph = font.glyphs[index];
         if (glyph.code_point >= 0xF000) {
             ++symbols;
             EXPECT_GT(glyph.box_w * glyph.box_h, 40) << std::hex << glyph.code_point;
