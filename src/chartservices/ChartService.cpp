@@ -8,8 +8,8 @@
 
 namespace apis {
 
-ChartService::ChartService(const std::string& cacheFolder)
-    : navigraph(std::make_shared<navigraph::NavigraphAPI>(cacheFolder)), worker(&ChartService::workLoop, this) {}
+ChartService::ChartService(const std::string& cacheFolder, const platform::OnlineConfig& online)
+    : online(online), navigraph(std::make_shared<navigraph::NavigraphAPI>(cacheFolder)), worker(&ChartService::workLoop, this) {}
 
 ChartService::~ChartService() {
     stop();

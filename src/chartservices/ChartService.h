@@ -4,6 +4,7 @@
 
 #include "chartservices/BaseCall.h"
 #include "chartservices/navigraph/NavigraphAPI.h"
+#include "platform/OnlineConfig.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -17,7 +18,7 @@ namespace apis {
 
 class ChartService {
 public:
-    explicit ChartService(const std::string& cacheFolder);
+    ChartService(const std::string& cacheFolder, const platform::OnlineConfig& online);
     ~ChartService();
 
     // Drops the queued jobs and waits for those under way. Later jobs are dropped too.
@@ -33,6 +34,7 @@ private:
     Calls waitForCalls();
     void workLoop();
 
+    platform::OnlineConfig online;
     std::shared_ptr<navigraph::NavigraphAPI> navigraph;
     std::mutex queueMutex;
     std::condition_variable queueCondition;

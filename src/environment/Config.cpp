@@ -39,6 +39,44 @@ int Config::getInt(const std::string& pointer) const {
     return value.get<int>();
 }
 
+std::string Config::getString(const std::string& pointer, const std::string& fallback) const {
+    const json value = lookUp(pointer);
+    if (value.is_null()) {
+        return fallback;
+    }
+    if (!value.is_string()) {
+        throw std::runtime_error("Config value " + pointer + " must be a string");
+    }
+    return value.get<std::string>();
+}
+
+bool Config::getBool(const std::string& pointer, bool fallback) const {
+    const json value = lookUp(pointer);
+    if (value.is_null()) {
+        return fallback;
+    }
+    if (!value.is_boolean()) {
+        throw std::runtime_error("Config value " + pointer + " must be true or false");
+    }
+    return value.get<bool>();
+}
+
+platform::OnlineConfig Config::getOnlineConfig() const {
+    platform::OnlineConfig online;
+    online.caFile = getString("/Online/caFile", "");
+    online.allowLoopbackHttp = getBool("/Online/allowLoopbackHttp", false);
+    online.topoHost = getString("/Maps/topoHost", "");
+    online.enrouteUrl = getString("/Maps/enrouteUrl", "");
+    online.chartFoxUrl = getString("/ChartFox/url", "");
+    online.chartFoxToken = getString("/ChartFox/token", "");
+    online.navigraphChartsUrl = getString("/Navigraph/chartsUrl", "");
+    online.navigraphIdentityUrl = getString("/Navigraph/identityUrl", "");
+    online.navigraphClientId = getString("/Navigraph/clientId", "");
+    online.navigraphClientSecret = getString("/Navigraph/clientSecret", "");
+    online.navigraphKeyModulus = getString("/Navigraph/keyModulus", "");
+    return online;
+}
+
 json Config::lookUp(const std::string& pointer) const {
     // Indexing reads a missing member as null by inserting it, hence the copy.
     json copy = *document;

@@ -3,6 +3,7 @@
 #include "orvix/Orvix.h"
 #include "platform/CrashHandler.h"
 #include "platform/Logger.h"
+#include "platform/Network.h"
 #include "platform/Platform.h"
 
 #include <cstdlib>
@@ -12,6 +13,8 @@
 namespace {
 
 void runTablet() {
+    // Before any thread of ours exists.
+    platform::initNetworkLibrary();
     auto environment = std::make_shared<orvix::StandAloneEnvironment>();
     environment->loadConfig();
     logger::setStdOut(environment->getConfig()->getBool("/Orvix/logToStdOut"));

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/Location.h"
+#include "platform/OnlineConfig.h"
 
 #include <functional>
 #include <memory>
@@ -52,6 +53,8 @@ public:
     // In seconds.
     virtual float getLastFrameTime() = 0;
     virtual std::shared_ptr<Settings> getSettings() = 0;
+    // Read once at start from the configuration; any thread.
+    virtual const platform::OnlineConfig& getOnlineConfig() = 0;
     virtual ~AppFunctions() = default;
 };
 

@@ -25,12 +25,13 @@ bool optionalFlag(const Config& config, const std::string& pointer) {
 } // namespace
 
 Orvix::Orvix(std::shared_ptr<Environment> host)
-    : environment(std::move(host)), guiLib(environment->createGUIToolkit()) {
+    : environment(std::move(host)), onlineConfig(environment->getConfig()->getOnlineConfig()),
+      guiLib(environment->createGUIToolkit()) {
     img::TTFStamper::setFontDirectory(environment->getFontDirectory());
     if (environment->getConfig()->getBool("/Orvix/loadNavData")) {
         environment->loadNavWorldInBackground();
     }
-    chartService = std::make_shared<apis::ChartService>(environment->getProgramPath() + "/Navigraph/");
+    chartService = std::make_shared<apis::ChartService>(environment->getProgramPath() + "/Navigraph/", onlineConfig);
     environment->resumeEnvironmentJobs();
 }
 

@@ -58,6 +58,7 @@ public:
     Location getAircraftLocation(unsigned int index) override { return environment->getAircraftLocation(index); }
     float getLastFrameTime() override { return environment->getLastFrameTime(); }
     std::shared_ptr<Settings> getSettings() override { return environment->getSettings(); }
+    const platform::OnlineConfig& getOnlineConfig() override { return onlineConfig; }
 
 private:
     void createPanel();
@@ -74,6 +75,7 @@ private:
 
     bool hideHeader = false;
     std::shared_ptr<Environment> environment;
+    platform::OnlineConfig onlineConfig;
     std::shared_ptr<LVGLToolkit> guiLib;
     std::shared_ptr<Label> loadingLabel;
     std::shared_ptr<Container> headerContainer;

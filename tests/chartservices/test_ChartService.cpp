@@ -24,7 +24,7 @@ TEST(ChartService, AThrowingJobDoesNotStopTheWorker) {
     test::LogCapture log;
     std::promise<void> done;
     {
-        apis::ChartService service("Navigraph/");
+        apis::ChartService service("Navigraph/", {});
         service.submitCall(std::make_shared<Call>([] { throw std::runtime_error("100%s broken"); }));
         service.submitCall(std::make_shared<Call>([&] { done.set_value(); }));
         done.get_future().wait();
@@ -35,7 +35,7 @@ TEST(ChartService, AThrowingJobDoesNotStopTheWorker) {
 
 TEST(ChartService, StopFinishesTheRunningJobAndDropsTheRest) {
     test::LogCapture log;
-    apis::ChartService service("Navigraph/");
+    apis::ChartService service("Navigraph/", {});
     auto neverRun = [] { return std::make_shared<Call>([] { ADD_FAILURE() << "ran after the stop"; }); };
 
     std::promise<void> started;

@@ -48,3 +48,35 @@ TEST(Config, FailedLookupsSayWhyAndChangeNothing) {
         EXPECT_THAT([&] { config.getBool(c.first); }, ThrowsMessage<std::exception>(HasSubstr(c.second)));
     }
 }
+
+TEST(Config, OnlineValuesAreOptionalButMustHaveTheirType) {
+    test::TempDir dir;
+    const Config shipped(dir.write("config.json", R"({"Orvix": {}})"));
+    const platform::OnlineConfig none = shipped.getOnlineConfig();
+    EXPECT_EQ(none.caFile, "");
+    EXPECT_FALSE(none.allowLoopbackHttp);
+    EXPECT_EQ(none.topoHost, "");
+    EXPECT_EQ(none.navigraphClientSecret, "");
+
+    const Config filled(dir.write("config.json", R"({"Online": {"caFile": "/tmp/ca.pem", "allowLoopbackHttp": true},
+        "Maps": {"topoHost": "localhost:8443", "enrouteUrl": "https://e/"},
+        "ChartFox": {"url": "https://c", "token": "t"},
+        "Navigraph": {"chartsUrl": "https://n", "identityUrl": "https://i", "clientId": "id",
+                      "clientSecret": "s", "keyModulus": "m"}})"));
+    const platform::OnlineConfig online = filled.getOnlineConfig();
+    EXPECT_EQ(online.caFile, "/tmp/ca.pem");
+    EXPECT_TRUE(online.allowLoopbackHttp);
+    EXPECT_EQ(online.topoHost, "localhost:8443");
+    EXPECT_EQ(online.enrouteUrl, "https://e/");
+    EXPECT_EQ(online.chartFoxUrl, "https://c");
+    EXPECT_EQ(online.chartFoxToken, "t");
+    EXPECT_EQ(online.navigraphChartsUrl, "https://n");
+    EXPECT_EQ(online.navigraphIdentityUrl, "https://i");
+    EXPECT_EQ(online.navigraphClientId, "id");
+    EXPECT_EQ(online.navigraphClientSecret, "s");
+    EXPECT_EQ(online.navigraphKeyModulus, "m");
+
+    const Config mistyped(dir.write("config.json", R"({"Online": {"allowLoopbackHttp": "yes"}})"));
+    EXPECT_THAT([&] { mistyped.getOnlineConfig(); },
+                ThrowsMessage<std::runtime_error>(testing::Eq("Config value /Online/allowLoopbackHttp must be true or false")));
+}
