@@ -181,6 +181,19 @@ private:
     std::vector<Form> received;
 };
 
+// A started receiver whose callback records every form.
+class Receiver {
+public:
+    explicit Receiver(std::chrono::milliseconds idleTimeout = 10s) : server(idleTimeout) {
+        server.setAuthCallback(forms.callback());
+        port = server.start();
+    }
+
+    Forms forms;
+    navigraph::AuthServer server;
+    int port = 0;
+};
+
 std::vector<std::string> nonLoopbackAddresses() {
     std::vector<std::string> addresses;
     ifaddrs* list = nullptr;
@@ -205,17 +218,14 @@ std::vector<std::string> nonLoopbackAddresses() {
 } // namespace
 
 TEST(AuthServer, AGetIsAnswered404AndTheReceiverKeepsListening) {
-    Forms forms;
-    navigraph::AuthServer server;
-    server.setAuthCallback(forms.callback());
-    const int port = server.start();
-    ASSERT_GT(port, 0);
+    Receiver receiver;
+    ASSERT_GT(receiver.port, 0);
 
-    EXPECT_EQ(roundTrip(port, "GET /?code=x HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"), NOT_FOUND);
-    EXPECT_TRUE(forms.all().empty());
+    EXPECT_EQ(roundTrip(receiver.port, "GET /?code=x HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"), NOT_FOUND);
+    EXPECT_TRUE(receiver.forms.all().empty());
 
-    EXPECT_EQ(roundTrip(port, post("a=1")), SUCCESS);
-    EXPECT_THAT(forms.all(), testing::ElementsAre(Form{{"a", "1"}}));
+    EXPECT_EQ(roundTrip(receiver.port, post("a=1")), SUCCESS);
+    EXPECT_THAT(receiver.forms.all(), testing::ElementsAre(Form{{"a", "1"}}));
 }
 
 TEST(AuthServer, AFailingCallbackIsAnswered500WithItsMessageAndTheReceiverKeepsListening) {
@@ -235,14 +245,11 @@ TEST(AuthServer, AFailingCallbackIsAnswered500WithItsMessageAndTheReceiverKeepsL
 }
 
 TEST(AuthServer, ASuccessfulCallbackEndsTheListenerAndClosesItsSocket) {
-    Forms forms;
-    navigraph::AuthServer server;
-    server.setAuthCallback(forms.callback());
-    const int port = server.start();
+    Receiver receiver;
 
-    EXPECT_EQ(roundTrip(port, post("a=1&b=2")), SUCCESS);
-    EXPECT_TRUE(listenerEnded(port));
-    EXPECT_THAT(forms.all(), testing::ElementsAre(Form{{"a", "1"}, {"b", "2"}}));
+    EXPECT_EQ(roundTrip(receiver.port, post("a=1&b=2")), SUCCESS);
+    EXPECT_TRUE(listenerEnded(receiver.port));
+    EXPECT_THAT(receiver.forms.all(), testing::ElementsAre(Form{{"a", "1"}, {"b", "2"}}));
 }
 
 TEST(AuthServer, ACallbackThatStopsTheReceiverAndFailsIsAnsweredAndEndsIt) {
@@ -275,19 +282,16 @@ class AuthServerForms : public testing::TestWithParam<std::tuple<BodyCase, bool>
 
 TEST_P(AuthServerForms, TheCallbackGetsTheFieldsAsSentWhetherReadAtOnceOrByteByByte) {
     const auto& [body, byteByByte] = GetParam();
-    Forms forms;
-    navigraph::AuthServer server;
-    server.setAuthCallback(forms.callback());
-    const int port = server.start();
+    Receiver receiver;
 
-    RawClient client(port);
+    RawClient client(receiver.port);
     if (byteByByte) {
         client.sendByteByByte(body.request);
     } else {
         client.send(body.request);
     }
     EXPECT_EQ(client.readAll(), SUCCESS);
-    EXPECT_THAT(forms.all(), testing::ElementsAre(body.form));
+    EXPECT_THAT(receiver.forms.all(), testing::ElementsAre(body.form));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -309,10 +313,7 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(AuthServer, TheLimitsThemselvesAreAccepted) {
-    Forms forms;
-    navigraph::AuthServer server;
-    server.setAuthCallback(forms.callback());
-    const int port = server.start();
+    Receiver receiver;
 
     const std::string value(64 * 1024 - 2, 'v');
     const std::string body = "a=" + value;
@@ -323,9 +324,9 @@ TEST(AuthServer, TheLimitsThemselvesAreAccepted) {
     ASSERT_EQ(body.size(), 64u * 1024);
     const std::string request = header + body;
 
-    EXPECT_EQ(roundTrip(port, request), SUCCESS);
-    ASSERT_EQ(forms.all().size(), 1u);
-    EXPECT_EQ(forms.all()[0].at("a"), value);
+    EXPECT_EQ(roundTrip(receiver.port, request), SUCCESS);
+    ASSERT_EQ(receiver.forms.all().size(), 1u);
+    EXPECT_EQ(receiver.forms.all()[0].at("a"), value);
 }
 
 struct RefusedCase {
@@ -337,16 +338,13 @@ struct RefusedCase {
 class AuthServerRefuses : public testing::TestWithParam<RefusedCase> {};
 
 TEST_P(AuthServerRefuses, TheRequestWithoutCallingBackAndKeepsListening) {
-    Forms forms;
-    navigraph::AuthServer server;
-    server.setAuthCallback(forms.callback());
-    const int port = server.start();
+    Receiver receiver;
 
-    EXPECT_THAT(roundTrip(port, GetParam().request), testing::StartsWith(GetParam().status + "\r\n"));
-    EXPECT_TRUE(forms.all().empty());
+    EXPECT_THAT(roundTrip(receiver.port, GetParam().request), testing::StartsWith(GetParam().status + "\r\n"));
+    EXPECT_TRUE(receiver.forms.all().empty());
 
-    EXPECT_EQ(roundTrip(port, post("a=1")), SUCCESS);
-    EXPECT_THAT(forms.all(), testing::ElementsAre(Form{{"a", "1"}}));
+    EXPECT_EQ(roundTrip(receiver.port, post("a=1")), SUCCESS);
+    EXPECT_THAT(receiver.forms.all(), testing::ElementsAre(Form{{"a", "1"}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -386,42 +384,36 @@ TEST(AuthServer, AClientThatSendsNothingHoldsTheReceiverUntilStop) {
 }
 
 TEST(AuthServer, AnIdleConnectionIsClosedAfterTheTimeoutAndTheNextOneServed) {
-    Forms forms;
-    navigraph::AuthServer server(200ms);
-    server.setAuthCallback(forms.callback());
-    const int port = server.start();
+    Receiver receiver(200ms);
 
     {
-        RawClient silent(port);
+        RawClient silent(receiver.port);
         EXPECT_EQ(silent.readAll(), NOT_FOUND);
     }
     {
-        RawClient partial(port);
+        RawClient partial(receiver.port);
         partial.send(post("a=1&b=2", "Content-Length: 7").substr(0, 60));
         EXPECT_THAT(partial.readAll(), testing::StartsWith(BAD_REQUEST + "\r\n"));
     }
     {
-        RawClient shortBody(port);
+        RawClient shortBody(receiver.port);
         shortBody.send(post("a=1&b", "Content-Length: 7"));
         EXPECT_THAT(shortBody.readAll(), testing::StartsWith(BAD_REQUEST + "\r\n"));
     }
-    EXPECT_TRUE(forms.all().empty());
+    EXPECT_TRUE(receiver.forms.all().empty());
 
-    EXPECT_EQ(roundTrip(port, post("a=1")), SUCCESS);
+    EXPECT_EQ(roundTrip(receiver.port, post("a=1")), SUCCESS);
 }
 
 TEST(AuthServer, TheIdleTimeoutCountsFromTheLastByte) {
-    Forms forms;
-    navigraph::AuthServer server(500ms);
-    server.setAuthCallback(forms.callback());
-    const int port = server.start();
+    Receiver receiver(500ms);
 
-    RawClient slow(port);
+    RawClient slow(receiver.port);
     const std::string request = "POST / HTTP/1.1\r\nContent-Length: 3\r\n\r\na=1";
     ASSERT_GT(request.size() * 50ms, 2 * 500ms);
     slow.sendByteByByte(request, 50ms);
     EXPECT_EQ(slow.readAll(), SUCCESS);
-    EXPECT_THAT(forms.all(), testing::ElementsAre(Form{{"a", "1"}}));
+    EXPECT_THAT(receiver.forms.all(), testing::ElementsAre(Form{{"a", "1"}}));
 }
 
 TEST(AuthServer, ListensOnTheLoopbackAddressOnly) {
@@ -460,16 +452,14 @@ TEST(AuthServer, ItsSocketsAreNotInheritedByStartedPrograms) {
 }
 
 TEST(AuthServer, StartingAgainReplacesTheEarlierListener) {
-    Forms forms;
-    navigraph::AuthServer server;
-    server.setAuthCallback(forms.callback());
-    const int first = server.start();
-    const int second = server.start();
+    Receiver receiver;
+    const int first = receiver.port;
+    const int second = receiver.server.start();
 
     EXPECT_NE(first, second);
     EXPECT_FALSE(RawClient::canConnect(AF_INET, "127.0.0.1", first));
     EXPECT_EQ(roundTrip(second, post("a=1")), SUCCESS);
-    EXPECT_THAT(forms.all(), testing::ElementsAre(Form{{"a", "1"}}));
+    EXPECT_THAT(receiver.forms.all(), testing::ElementsAre(Form{{"a", "1"}}));
 }
 
 TEST(AuthServer, LogsItsStepsButNoFormField) {
