@@ -111,6 +111,13 @@ TEST(Crypto, Base64UrlDecodeRefusesMalformedText) {
     }
 }
 
+TEST(Crypto, CodeChallengeOfTheStandardVerifier) {
+    // RFC 7636, appendix B: the S256 challenge is the base64url of the verifier's SHA-256.
+    apis::Crypto crypto;
+    EXPECT_EQ(crypto.base64URLEncode(crypto.sha256("dBjftJeZ4CVP-mB92K27uhbUJU1p1r_wW1gFWFOEjXk")),
+              "E9Melhoa2OwvFrEMTJguCHaoeK1t8URWbuGJSstw-cM");
+}
+
 TEST(Crypto, BasicCredentialsAreTheBase64OfUserColonPassword) {
     struct Case {
         std::string user;
@@ -283,10 +290,9 @@ protected:
     std::string makeKey(const std::string& name) {
         const std::string key = dir.path() + name + ".pem";
         const std::string modulus = dir.path() + name + ".modulus";
-        EXPECT_EQ(test::runProgram({"openssl", "genpkey", "-quiet", "-algorithm", "RSA", "-pkeyopt",
-                                    "rsa_keygen_bits:2048", "-pkeyopt", "rsa_keygen_pubexp:65537", "-out", key}),
-                  0);
-        EXPECT_EQ(test::runProgram({"openssl", "rsa", "-in", key, "-noout", "-modulus", "-out", modulus}), 0);
+        test::openssl(dir.path(), {"genpkey", "-quiet", "-algorithm", "RSA", "-pkeyopt", "rsa_keygen_bits:2048",
+                                   "-pkeyopt", "rsa_keygen_pubexp:65537", "-out", key});
+        test::openssl(dir.path(), {"rsa", "-in", key, "-noout", "-modulus", "-out", modulus});
         std::string text = test::readFile(modulus);
         const std::string prefix = "Modulus=";
         EXPECT_EQ(text.rfind(prefix, 0), 0u);
@@ -298,9 +304,7 @@ protected:
     std::string sign(const std::string& name, const std::string& data) {
         const std::string input = dir.write("signed-data", data);
         const std::string output = dir.path() + "signature";
-        EXPECT_EQ(test::runProgram(
-                      {"openssl", "dgst", "-sha256", "-sign", dir.path() + name + ".pem", "-out", output, input}),
-                  0);
+        test::openssl(dir.path(), {"dgst", "-sha256", "-sign", dir.path() + name + ".pem", "-out", output, input});
         return crypto.base64URLEncode(bytesOf(test::readFile(output)));
     }
 

@@ -17,9 +17,9 @@ constexpr std::chrono::seconds PATIENCE{60};
 // Asks the condition on the calling thread until it holds. False when the patience runs out.
 [[nodiscard]] bool eventually(const std::function<bool()>& condition);
 
-// Runs a program found on PATH with the arguments, without a shell, and waits for it.
-// Its exit status; -1 when it could not be started or did not exit normally.
-int runProgram(const std::vector<std::string>& arguments);
+// Runs the openssl command with these arguments, without a shell, and waits for it. Its messages
+// go to "openssl.log" in dir; a run that fails throws, quoting them.
+void openssl(const std::string& dir, const std::vector<std::string>& args);
 
 // Sets (or, without a value, removes) an environment variable for its own lifetime.
 class ScopedEnv {

@@ -1,5 +1,7 @@
 #include "support/TestServer.h"
 
+#include "support/Process.h"
+
 #include <nlohmann/json.hpp>
 #include <openssl/err.h>
 #include <openssl/ssl.h>
@@ -63,35 +65,6 @@ const char* reason(int status) {
     case 500: return "Internal Server Error";
     case 503: return "Service Unavailable";
     default: return "Status";
-    }
-}
-
-// Runs the openssl command with these arguments; its messages go to a file that an error quotes.
-void openssl(const std::string& dir, const std::vector<std::string>& args) {
-    std::vector<std::string> all{"openssl"};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& arg : all) {
-        argv.push_back(arg.data());
-    }
-    argv.push_back(nullptr);
-
-    const std::string messages = dir + "openssl.log";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, messages.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-    pid_t pid = 0;
-    const int spawned = posix_spawnp(&pid, "openssl", &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
-        throw std::runtime_error("Couldn't start openssl: " + std::string(std::strerror(spawned)));
-    }
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        throw std::runtime_error("openssl " + args.at(0) + " failed: " + readFile(messages));
     }
 }
 
