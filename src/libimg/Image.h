@@ -67,6 +67,8 @@ public:
     // For the GUI thread only. The text's top is at y; a bgColor with alpha 0 draws no box.
     void drawText(const std::string& text, int size, int x, int y, uint32_t color, uint32_t bgColor, Align align);
     int getTextWidth(const std::string& text, int size) const;
+    // Places a rendered text as drawText does.
+    void drawTextStamp(const Image& stamp, int size, int x, int y, uint32_t bgColor, Align align);
 
     void drawImage(const Image& src, int x, int y);
     void blendImage0(const Image& src, int x, int y);

@@ -26,8 +26,12 @@ int alignmentShift(Align align, int textWidth) {
 void Image::drawText(const std::string& text, int size, int x, int y, uint32_t color, uint32_t bgColor, Align align) {
     static TTFStamper stamper(MAP_FONT);
     stamper.setColor(withAlpha(color, 0));
-    const int textWidth = prepareStamp(stamper, text, size);
+    prepareStamp(stamper, text, size);
+    drawTextStamp(stamper.getStamp(), size, x, y, bgColor, align);
+}
 
+void Image::drawTextStamp(const Image& stamp, int size, int x, int y, uint32_t bgColor, Align align) {
+    const int textWidth = stamp.getWidth();
     const int64_t left = int64_t{x} - alignmentShift(align, textWidth);
     if (left + textWidth < 0 || left > width || int64_t{y} + size < 0 || y >= height) {
         return;
@@ -37,7 +41,7 @@ void Image::drawText(const std::string& text, int size, int x, int y, uint32_t c
     if (alphaOf(bgColor) != 0) {
         fillRectangle(x - 1, y, x + textWidth, y + size, bgColor);
     }
-    stamper.applyStamp(*this, x, y);
+    blendImage0(stamp, x, y);
 }
 
 int Image::getTextWidth(const std::string& text, int size) const {

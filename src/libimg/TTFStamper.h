@@ -37,6 +37,9 @@ public:
     // The width of the current text at the current size.
     size_t calculateTextWidth();
 
+    // The rendered text: as wide as the text, as high as the size.
+    const Image& getStamp() const { return stamp; }
+
     // Angle 0: into the bottom-right corner. Angle 270: upwards along the right edge.
     void applyStamp(Image& image, int angle) const;
     void applyStamp(Image& image, int x, int y) const;
