@@ -3,9 +3,11 @@
 #pragma once
 
 #include "libimg/Image.h"
+#include "libimg/LabelCache.h"
 #include "libxdata/world/Location.h"
 #include "maps/OverlayConfig.h"
 
+#include <cmath>
 #include <memory>
 
 namespace maps {
@@ -38,7 +40,17 @@ public:
     virtual int getZoomLevel() const = 0;
     virtual int getMaxZoomLevel() const = 0;
 
+    // Every label on the map goes through it, so that an unchanged view renders no text.
+    virtual img::LabelCache& getLabelCache() = 0;
+
     virtual ~IOverlayHelper() = default;
 };
+
+// Truncates toward zero like a cast, but saturates at the pixel limit: a pole or a far-away point on
+// a zoomed-in chart lies beyond any int. NaN becomes the lower limit.
+inline int truncatePixel(double value) {
+    constexpr double limit = IOverlayHelper::PIXEL_LIMIT;
+    return static_cast<int>(std::fmin(std::fmax(value, -limit), limit));
+}
 
 } // namespace maps

@@ -1,10 +1,14 @@
 #include "maps/OverlayedMap.h"
 
+#include "libxdata/world/Airport.h"
+#include "libxdata/world/World.h"
+#include "maps/OverlayedNode.h"
 #include "platform/Logger.h"
 #include "platform/Platform.h"
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
 #include <tuple>
 
@@ -34,6 +38,20 @@ constexpr uint32_t POINT_2_COLOR = 0xFF0000FF;
 
 constexpr int FULL_TURN = 360;
 
+constexpr double METRES_PER_NM = 1852;
+constexpr double FEET_PER_NM = 6076;
+constexpr double MAX_VIEW_LONGITUDES = 180;
+// Ordinary labels are drawn only below this many nodes, and in detail below the second number.
+constexpr size_t MAX_LABELLED_NODES = 200;
+constexpr size_t MAX_DETAILED_NODES = 40;
+
+constexpr uint32_t SCALE_COLOR = 0xFF000000;
+constexpr int SCALE_LEFT = 5;
+constexpr int SCALE_TOP = 195;
+constexpr int SCALE_TICK = 10;
+constexpr int SCALE_LABEL_SIZE = 12;
+constexpr double SCALE_PIXELS = 300; // the most the bar may span
+
 double toRadians(double degrees) {
     return degrees * M_PI / 180;
 }
@@ -52,12 +70,6 @@ int reduceAngle(int degrees) {
     return (degrees % FULL_TURN + FULL_TURN) % FULL_TURN;
 }
 
-// Saturates: a pole or a far-away aircraft on a zoomed-in chart lies beyond any int. NaN becomes the lower limit.
-int truncate(double value) {
-    constexpr double limit = IOverlayHelper::PIXEL_LIMIT;
-    return static_cast<int>(std::fmin(std::fmax(value, -limit), limit));
-}
-
 bool hasMoved(const orvix::Location& before, const orvix::Location& now) {
     return std::abs(now.latitude - before.latitude) > MIN_MOVE ||
            std::abs(now.longitude - before.longitude) > MIN_MOVE || std::abs(now.heading - before.heading) > MIN_TURN;
@@ -65,7 +77,7 @@ bool hasMoved(const orvix::Location& before, const orvix::Location& now) {
 
 // The nearest hundred feet in three digits; below sea level it stays at 000.
 std::string flightLevelLabel(double elevation) {
-    const int level = std::max(truncate(elevation * FEET_PER_METRE + 50) / 100, 0);
+    const int level = std::max(truncatePixel(elevation * FEET_PER_METRE + 50) / 100, 0);
     return platform::formatString("%03d", level % 1000);
 }
 
@@ -123,7 +135,7 @@ void OverlayedMap::centerOnWorldPos(double latitude, double longitude) {
     }
     const int zoom = getZoomLevel();
     const auto [tileX, tileY] = tileSource->worldToXY(longitude, latitude, zoom);
-    if (tileSource->isTileValid(stitcher->getCurrentPage(), truncate(tileX), truncate(tileY), zoom)) {
+    if (tileSource->isTileValid(stitcher->getCurrentPage(), truncatePixel(tileX), truncatePixel(tileY), zoom)) {
         stitcher->setCenter(tileX, tileY);
     }
 }
@@ -171,11 +183,14 @@ void OverlayedMap::positionToPixel(double latitude, double longitude, int& x, in
 }
 
 void OverlayedMap::positionToPixel(double latitude, double longitude, int& x, int& y, int zoom) const {
+    if (!std::isnan(wrapCenterLongitude)) {
+        longitude += FULL_TURN * std::round((wrapCenterLongitude - longitude) / FULL_TURN);
+    }
     const auto [tileWidth, tileHeight] = tileSource->getTileDimensions(zoom);
     const auto [centerX, centerY] = stitcher->getCenter();
     const auto [tileX, tileY] = tileSource->worldToXY(longitude, latitude, zoom);
-    x = truncate((tileX - centerX) * tileWidth + mapImage->getWidth() / 2);
-    y = truncate((tileY - centerY) * tileHeight + mapImage->getHeight() / 2);
+    x = truncatePixel((tileX - centerX) * tileWidth + mapImage->getWidth() / 2);
+    y = truncatePixel((tileY - centerY) * tileHeight + mapImage->getHeight() / 2);
 }
 
 void OverlayedMap::pixelToPosition(int x, int y, double& latitude, double& longitude) const {
@@ -255,10 +270,189 @@ void OverlayedMap::drawOverlays() {
         return;
     }
     if (isCalibrated()) {
+        drawDataOverlays();
         drawOtherAircraftOverlay();
         drawAircraftOverlay();
     }
     drawCalibrationOverlay();
+}
+
+bool OverlayedMap::anyNavigationSwitch() const {
+    const OverlayConfig& c = *overlayConfig;
+    return c.airports || c.airstrips || c.heliports_seaports || c.VORs || c.NDBs || c.ILSs || c.waypoints || c.POIs ||
+           c.VRPs || c.markers;
+}
+
+void OverlayedMap::drawDataOverlays() {
+    if (!navWorld || !anyNavigationSwitch()) {
+        return;
+    }
+    const int width = mapImage->getWidth();
+    const int height = mapImage->getHeight();
+    xdata::Location upLeft;
+    xdata::Location downRight;
+    pixelToPosition(0, 0, upLeft.latitude, upLeft.longitude);
+    pixelToPosition(width - 1, height - 1, downRight.latitude, downRight.longitude);
+    if (!upLeft.isValid() || !downRight.isValid()) {
+        return;
+    }
+
+    // A source may give the east edge of a view across the antimeridian as a longitude below the
+    // west edge's, or one above 180. Either way the view is drawn as its two sides.
+    double west = upLeft.longitude;
+    double east = downRight.longitude;
+    if (east < west) {
+        east += FULL_TURN;
+    }
+    if (east - west > MAX_VIEW_LONGITUDES) {
+        return;
+    }
+    const double sourceCenter = (west + east) / 2;
+    while (west < -MAX_VIEW_LONGITUDES) {
+        west += FULL_TURN;
+        east += FULL_TURN;
+    }
+    const bool acrossAntimeridian = east > MAX_VIEW_LONGITUDES;
+    struct WrapGuard {
+        double& center;
+        ~WrapGuard() { center = std::nan(""); }
+    } guard{wrapCenterLongitude};
+    if (acrossAntimeridian) {
+        wrapCenterLongitude = sourceCenter;
+    }
+
+    const double diagonal = std::hypot(static_cast<double>(width), static_cast<double>(height));
+    const double nmPerPixel = upLeft.distanceTo(downRight) / diagonal / METRES_PER_NM;
+    mapWidthNM = width * nmPerPixel;
+
+    std::pair<int, int> points[3]; // click, aircraft, centre
+    positionToPixel(hotspotLat, hotspotLon, points[0].first, points[0].second);
+    points[2] = {width / 2, height / 2};
+    points[1] = points[2];
+    if (!planeLocations.empty()) {
+        positionToPixel(planeLocations.front().latitude, planeLocations.front().longitude, points[1].first,
+                        points[1].second);
+    }
+    Hotspots hotspots;
+    std::shared_ptr<OverlayedNode>* nearest[3] = {&hotspots.click, &hotspots.plane, &hotspots.center};
+    int minimum[3] = {INT_MAX, INT_MAX, INT_MAX};
+
+    std::vector<std::shared_ptr<OverlayedNode>> airports;
+    std::vector<std::shared_ptr<OverlayedNode>> fixes;
+    const std::shared_ptr<IOverlayHelper> self = shared_from_this();
+    const auto visit = [&](const xdata::NavNode& navNode) {
+        std::shared_ptr<OverlayedNode> node = OverlayedNode::getInstanceIfVisible(self, navNode);
+        if (!node) {
+            return;
+        }
+        for (int i = 0; i < 3; i++) {
+            const int distance = node->getDistanceFromHotspot(points[i].first, points[i].second);
+            if (distance < minimum[i]) {
+                minimum[i] = distance;
+                *nearest[i] = node;
+            }
+        }
+        (dynamic_cast<const xdata::Airport*>(&navNode) ? airports : fixes).push_back(std::move(node));
+    };
+    const double westSideEnd = std::min(east, MAX_VIEW_LONGITUDES);
+    navWorld->visitNodes({upLeft.latitude, west}, {downRight.latitude, westSideEnd}, visit);
+    if (acrossAntimeridian) {
+        navWorld->visitNodes({upLeft.latitude, -MAX_VIEW_LONGITUDES}, {downRight.latitude, east - FULL_TURN}, visit);
+    }
+    numAerodromesVisible = static_cast<int>(airports.size());
+    LOG_INFO(false, "%d aerodromes, %d fixes visible", numAerodromesVisible, static_cast<int>(fixes.size()));
+
+    // Airport symbols cover those of fixes.
+    for (const auto* list : {&fixes, &airports}) {
+        for (const auto& node : *list) {
+            node->drawGraphics();
+        }
+    }
+    const size_t total = airports.size() + fixes.size();
+    if (total < MAX_LABELLED_NODES) {
+        const bool detailed = total < MAX_DETAILED_NODES;
+        for (const auto* list : {&fixes, &airports}) {
+            for (const auto& node : *list) {
+                if (!isHotspot(hotspots, *node)) {
+                    node->drawText(detailed);
+                }
+            }
+        }
+    }
+    showHotspotDetailedText(hotspots);
+    LOG_INFO(false, "zoom = %2d, deltaLon = %7.3f, %5.4f nm/pix, mapWidth = %6.1f nm", getZoomLevel(),
+             downRight.longitude - upLeft.longitude, nmPerPixel, mapWidthNM);
+    drawScale(nmPerPixel);
+}
+
+// By identifier: a node that only shares the identifier of a hotspot counts as one.
+bool OverlayedMap::isHotspot(const Hotspots& hotspots, const OverlayedNode& node) {
+    const std::string id = node.getID();
+    for (const auto* hotspot : {&hotspots.click, &hotspots.plane, &hotspots.center}) {
+        if (*hotspot && (*hotspot)->getID() == id) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// On top of every ordinary label, and whatever the number of nodes; each identifier once.
+void OverlayedMap::showHotspotDetailedText(const Hotspots& hotspots) {
+    const auto idOf = [](const std::shared_ptr<OverlayedNode>& node) { return node ? node->getID() : std::string(); };
+    const std::string clickID = idOf(hotspots.click);
+    const std::string centerID = idOf(hotspots.center);
+    if (hotspots.click) {
+        hotspots.click->drawText(true);
+    }
+    if (hotspots.center && (!hotspots.click || centerID != clickID)) {
+        hotspots.center->drawText(true);
+    }
+    if (hotspots.plane && overlayConfig->my_aircraft) {
+        const std::string planeID = hotspots.plane->getID();
+        if ((!hotspots.click || planeID != clickID) && (!hotspots.center || planeID != centerID)) {
+            hotspots.plane->drawText(true);
+        }
+    }
+}
+
+OverlayedMap::ScaleBar OverlayedMap::getScaleBar(double nmPerPixel) {
+    double perPixel = nmPerPixel;
+    const char* unit = "nm";
+    if (perPixel < 0.005) {
+        unit = "ft";
+        perPixel *= FEET_PER_NM;
+    }
+    const double maxRange = SCALE_PIXELS * perPixel;
+    const double step = std::pow(10, std::floor(std::log10(maxRange)));
+    const double show = maxRange > 5 * step ? 5 * step : 2 * step < maxRange ? 2 * step : step;
+    LOG_INFO(false, "%f%s/pixel, maxRange = %f%s, step = %f%s, show = %f%s", perPixel, unit, maxRange, unit, step,
+             unit, show, unit);
+    // Also nothing for a view whose corners are the same point.
+    ScaleBar bar;
+    if (!(perPixel > 0) || !std::isfinite(show)) {
+        return bar;
+    }
+    bar.length = truncatePixel(show / perPixel);
+    // One, two or five steps.
+    const long steps = std::lround(show / step);
+    for (long i = 0; i <= steps; i++) {
+        bar.ticks.push_back(truncatePixel(i * step / perPixel));
+    }
+    bar.label = std::to_string(static_cast<long long>(show)) + unit;
+    return bar;
+}
+
+void OverlayedMap::drawScale(double nmPerPixel) {
+    const ScaleBar bar = getScaleBar(nmPerPixel);
+    if (bar.length == 0) {
+        return;
+    }
+    mapImage->drawLine(SCALE_LEFT, SCALE_TOP, bar.length + SCALE_LEFT, SCALE_TOP, SCALE_COLOR);
+    for (const int tick : bar.ticks) {
+        mapImage->drawLine(tick + SCALE_LEFT, SCALE_TOP, tick + SCALE_LEFT, SCALE_TOP + SCALE_TICK, SCALE_COLOR);
+    }
+    labelCache.drawText(*mapImage, bar.label, SCALE_LABEL_SIZE, bar.length + SCALE_LEFT + 2, SCALE_TOP, SCALE_COLOR,
+                        LABEL_BACKGROUND, img::ALIGN_LEFT);
 }
 
 void OverlayedMap::drawAircraftOverlay() {
@@ -291,7 +485,7 @@ void OverlayedMap::drawOtherAircraft(const orvix::Location& aircraft, double own
     positionToPixel(aircraft.latitude, aircraft.longitude, x, y);
     mapImage->drawCircle(x, y, TRAFFIC_RING_RADIUS, color);
     mapImage->drawCircle(x, y, TRAFFIC_RING_RADIUS + 1, color);
-    drawHeadingMark(x, y, truncate(aircraft.heading), color);
+    drawHeadingMark(x, y, truncatePixel(aircraft.heading), color);
 
     if (above || below) {
         const int labelY = y + (above ? LEVEL_LABEL_ABOVE : LEVEL_LABEL_BELOW);

@@ -2,11 +2,13 @@
 // over the tiles, and converts between geographic positions and pixels. GUI thread only.
 #pragma once
 
+#include "libimg/LabelCache.h"
 #include "libimg/Stitcher.h"
 #include "libimg/TTFStamper.h"
 #include "maps/IOverlayHelper.h"
 #include "platform/Location.h"
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -18,6 +20,8 @@ class World;
 }
 
 namespace maps {
+
+class OverlayedNode;
 
 class OverlayedMap : public IOverlayHelper, public std::enable_shared_from_this<OverlayedMap> {
 public:
@@ -57,6 +61,15 @@ public:
     // The number of the reference point awaited, or 0.
     int getCalibrationStep() const { return calibrationStep; }
 
+    // The scale bar of a view: its length in pixels, the x of its ticks from the bar's start, and
+    // its label. Without a length for a view without extent.
+    struct ScaleBar {
+        int length = 0;
+        std::vector<int> ticks;
+        std::string label;
+    };
+    static ScaleBar getScaleBar(double nmPerPixel);
+
     static float sinDegrees(int angleDegrees);
     static float cosDegrees(int angleDegrees);
     static void polarToCartesian(float radius, float angleDegrees, double& x, double& y);
@@ -73,13 +86,27 @@ public:
     void fastPolarToCartesian(float radius, int angleDegrees, double& x, double& y) const override;
     int getZoomLevel() const override;
     int getMaxZoomLevel() const override;
+    img::LabelCache& getLabelCache() override { return labelCache; }
 
 private:
+    // The nodes nearest the clicked point, the aircraft and the centre. They hold the map, so
+    // they live only for the pass that found them.
+    struct Hotspots {
+        std::shared_ptr<OverlayedNode> click;
+        std::shared_ptr<OverlayedNode> plane;
+        std::shared_ptr<OverlayedNode> center;
+    };
+
     enum CalibrationStep { NOT_CALIBRATING = 0, AWAITING_POINT_1 = 1, AWAITING_POINT_2 = 2 };
 
     void enterCalibrationStep(CalibrationStep step);
 
     void drawOverlays();
+    void drawDataOverlays();
+    bool anyNavigationSwitch() const;
+    static bool isHotspot(const Hotspots& hotspots, const OverlayedNode& node);
+    void showHotspotDetailedText(const Hotspots& hotspots);
+    void drawScale(double nmPerPixel);
     void drawAircraftOverlay();
     void drawOtherAircraftOverlay();
     void drawOtherAircraft(const orvix::Location& aircraft, double ownElevation);
@@ -106,6 +133,10 @@ private:
     int numAerodromesVisible = 0;
     double hotspotLat = 0;
     double hotspotLon = 0;
+    img::LabelCache labelCache;
+    // While a view across the antimeridian is drawn: the longitude of its middle as the source
+    // counts it, around which every position is taken. NaN otherwise.
+    double wrapCenterLongitude = std::nan("");
 };
 
 } // namespace maps
