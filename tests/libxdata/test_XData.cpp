@@ -3,6 +3,7 @@
 #include "parsers/ParseText.h"
 #include "support/LogCapture.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <future>
 
@@ -100,7 +101,7 @@ TEST(XData, EndsTheLoadAtAFaultyRequiredFile) {
         sim.replace(file, std::nullopt);
         EXPECT_EQ(sim.load(), "Couldn't open file: " + sim.path(file));
         sim.replace(file, "<html>\n");
-        EXPECT_EQ(sim.load(), "Unknown file format: <html>");
+        EXPECT_EQ(sim.load(), "Unknown file format: \"<html>\" in " + sim.path(file));
         EXPECT_EQ(sim.lastStep, step);
     }
 
@@ -161,6 +162,27 @@ TEST(XData, TakesAllNavigationFilesFromCustomDataOnceItHoldsNavaids) {
     EXPECT_FALSE(sim.world().findFixByRegionAndID("ED", "LUB"));
 }
 
+TEST(XData, NamesAnEmptyOrBinaryDefaultAirportFileInPrintableText) {
+    // A file that was compressed, as downloads often are, and has no line end for a long way.
+    const std::string gzipped = std::string("\x1F\x8B\x08\x00\0\0\0\0\x02\x03", 10) + std::string(50, '\xC5');
+    std::string shownTail;
+    for (int i = 0; i < 30; ++i) {
+        shownTail += "\\xC5";
+    }
+    const std::pair<std::string, std::string> cases[] = {
+        {"", "empty file "},
+        {gzipped, "\"\\x1F\\x8B\\x08\\x00\\x00\\x00\\x00\\x00\\x02\\x03" + shownTail + "\"... in "},
+    };
+    for (const auto& [content, shown] : cases) {
+        Installation sim;
+        sim.replace(AIRPORTS, content);
+        const std::string message = sim.load();
+        EXPECT_EQ(message, "Unknown file format: " + shown + sim.path(AIRPORTS));
+        EXPECT_TRUE(std::all_of(message.begin(), message.end(), [](unsigned char c) { return c >= ' ' && c <= '~'; }))
+            << message;
+    }
+}
+
 TEST(XData, LoadsPacksInListOrderPastABrokenOne) {
     Installation sim;
     const TempDir elsewhere;
@@ -173,7 +195,8 @@ TEST(XData, LoadsPacksInListOrderPastABrokenOne) {
 
     EXPECT_EQ(sim.load(), "");
     EXPECT_EQ(sim.world().findAirportByID("EDHL")->getName(), "First");
-    EXPECT_THAT(sim.warnings(), Contains("Unable to parse custom scenery: Unknown file format: junk"));
+    EXPECT_THAT(sim.warnings(), Contains("Unable to parse custom scenery: Unknown file format: \"junk\" in " +
+                                          sim.path("Broken//Earth nav data/apt.dat")));
     EXPECT_EQ(sim.log.count("Loading custom scenery airport"), 3);
 }
 

@@ -35,6 +35,21 @@ std::optional<double> toMagnitude(std::string_view text, std::chars_format forma
     return value;
 }
 
+// A binary file may hold no line end for megabytes, and bytes that a terminal or the log would mangle.
+std::string describeFirstLine(std::string_view line) {
+    constexpr size_t SHOWN_BYTES = 40;
+    std::string shown;
+    for (const unsigned char c : line.substr(0, SHOWN_BYTES)) {
+        if (c >= ' ' && c <= '~' && c != '\\') {
+            shown += static_cast<char>(c);
+        } else {
+            constexpr char DIGITS[] = "0123456789ABCDEF";
+            shown += {'\\', 'x', DIGITS[c >> 4], DIGITS[c & 0xF]};
+        }
+    }
+    return '"' + shown + (line.size() > SHOWN_BYTES ? "\"..." : "\"");
+}
+
 bool isHexadecimal(std::string_view text) {
     return text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X') &&
            std::string_view(".0123456789abcdefABCDEF").find(text[2]) != std::string_view::npos;
@@ -43,9 +58,10 @@ bool isHexadecimal(std::string_view text) {
 } // namespace
 
 std::string BaseParser::parseHeader() {
-    const std::string_view origin = getLine();
+    const std::optional<std::string_view> origin = reader.next(true);
     if (origin != "A" && origin != "I") {
-        throw std::runtime_error("Unknown file format: " + std::string(origin));
+        const std::string what = origin ? describeFirstLine(*origin) + " in " : "empty file ";
+        throw std::runtime_error("Unknown file format: " + what + fileName);
     }
     rest = getLine();
     version = parseInt();

@@ -11,9 +11,10 @@ namespace xdata {
 // the line reads as missing, too. Returned views are valid while the line is being handled.
 class BaseParser {
 public:
-    explicit BaseParser(const std::string& file) : reader(file) {}
+    explicit BaseParser(const std::string& file) : fileName(file), reader(file) {}
 
     // Reads the "A" or "I" line and the version line; returns the text after the version.
+    // A file of another kind is reported with its name and the start of its first line.
     std::string parseHeader();
     int getVersion() const { return version; }
 
@@ -49,6 +50,7 @@ private:
     std::string_view getLine();
     char takeChar();
 
+    const std::string fileName;
     LineReader reader;
     std::string_view rest;
     int version = 0;

@@ -71,9 +71,13 @@ TEST(BaseParser, ReadsTheHeader) {
         {"I\n1150 abc\rrow\n", "1150| abc|row"},
         {"I\nVersion 3\nrow", "0||row"},
         {"I", "0|"},
-        {"", "Unknown file format: "},
-        {"I \n1100\n", "Unknown file format: I "},
-        {"\xEF\xBB\xBFI\n1100\n", "Unknown file format: \xEF\xBB\xBFI"},
+        {"I \n1100\n", "Unknown file format: \"I \" in data"},
+        {"", "Unknown file format: empty file data"},
+        {"\nI\n1100\n", "Unknown file format: \"\" in data"},
+        {"\xEF\xBB\xBFI\n1100\n", "Unknown file format: \"\\xEF\\xBB\\xBFI\" in data"},
+        {std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16), "Unknown file format: \"\\x89PNG\" in data"},
+        {"C:\\x\tq\x7F\n", "Unknown file format: \"C:\\x5Cx\\x09q\\x7F\" in data"},
+        {std::string(41, 'x') + "\nI\n", "Unknown file format: \"" + std::string(40, 'x') + "\"... in data"},
     };
     for (const auto& [text, expected] : cases) {
         const TempDir dir;
@@ -84,7 +88,11 @@ TEST(BaseParser, ReadsTheHeader) {
             result = fields(parser.getVersion(), header);
             parser.eachLine([&] { result = fields(result, parser.restOfLine()); });
         });
-        EXPECT_EQ(result + error, expected) << testing::PrintToString(text);
+        std::string message = result + error;
+        if (const size_t folder = message.find(dir.path()); folder != std::string::npos) {
+            message.erase(folder, dir.path().size());
+        }
+        EXPECT_EQ(message, expected) << testing::PrintToString(text);
     }
 }
 
