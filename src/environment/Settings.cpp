@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <stdexcept>
@@ -12,6 +13,7 @@
 
 using maps::OverlayConfig;
 using nlohmann::json;
+namespace fs = std::filesystem;
 
 namespace orvix {
 namespace {
@@ -117,16 +119,37 @@ void Settings::init() {
 }
 
 void Settings::load() {
-    try {
-        json stored;
-        std::ifstream(filePath) >> stored;
-        // Replaces whole top-level members, and throws unless the file holds an object.
-        database->update(stored);
-    } catch (const std::exception&) {
-        LOG_WARN("Could not load user settings from %s, using defaults", filePath.c_str());
+    // A first start has no file, which is nothing to warn about.
+    if (platform::fileExists(filePath)) {
+        try {
+            json stored;
+            std::ifstream(filePath) >> stored;
+            // Replaces whole top-level members, and throws unless the file holds an object.
+            database->update(stored);
+        } catch (const std::exception&) {
+            LOG_WARN("Could not load user settings from %s, using defaults", filePath.c_str());
+            keepUnreadableFile();
+        }
     }
     dropMistypedValues();
     loadOverlayConfig();
+}
+
+// One slip in a hand edit must not cost the pilot every setting: the file moves aside before the defaults are saved.
+void Settings::keepUnreadableFile() {
+    std::string kept = filePath + ".broken";
+    for (int number = 2; platform::fileExists(kept); ++number) {
+        kept = filePath + ".broken-" + std::to_string(number);
+    }
+    std::error_code error;
+    fs::rename(fs::u8path(filePath), fs::u8path(kept), error);
+    if (error) {
+        LOG_ERROR("Could not keep %s as %s: %s; the settings will not be saved", filePath.c_str(), kept.c_str(),
+                  error.message().c_str());
+        saveAtExit = false;
+        return;
+    }
+    LOG_WARN("Kept the unreadable settings file as %s", kept.c_str());
 }
 
 // A slip in a hand-edited file must not stop every later start, or every later save.
@@ -174,6 +197,9 @@ void Settings::saveOverlayConfig() {
 }
 
 void Settings::save() {
+    if (!saveAtExit) {
+        return;
+    }
     try {
         saveOverlayConfig();
         platform::writeFileAtomically(filePath, database->dump(4));

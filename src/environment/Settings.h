@@ -42,6 +42,7 @@ public:
 private:
     void init();
     void load();
+    void keepUnreadableFile();
     void dropMistypedValues();
     void loadOverlayConfig();
     void saveOverlayConfig();
@@ -50,6 +51,8 @@ private:
     std::string filePath;
     std::shared_ptr<nlohmann::json> database;
     std::shared_ptr<maps::OverlayConfig> overlayConfig;
+    // Off when an unreadable file could not be moved aside: saving would overwrite it.
+    bool saveAtExit = true;
 };
 
 } // namespace orvix

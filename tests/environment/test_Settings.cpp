@@ -48,20 +48,37 @@ protected:
 
 } // namespace
 
-TEST_F(SettingsTest, MissingOrUnusableFilesGiveTheDefaults) {
-    int warnings = 0;
-    for (const char* content : {static_cast<const char*>(nullptr), R"({"general": {"show_fps": false}, "ov)", "[1]"}) {
-        if (content) {
-            dir.write("orvix.prf", content);
-        }
+TEST_F(SettingsTest, AFirstStartGivesTheDefaultsWithoutAWarning) {
+    {
+        Settings settings(file);
+        EXPECT_TRUE(settings.getGeneralSetting<bool>("show_fps"));
+        EXPECT_FALSE(settings.getGeneralSetting<bool>("useChartFox"));
+        EXPECT_EQ(settings.getGeneralSetting<std::string>("userfixes_file"), "");
+    }
+    EXPECT_THAT(log.lines(), testing::IsEmpty());
+    EXPECT_EQ(test::readFile(file), DEFAULT_FILE);
+}
+
+TEST_F(SettingsTest, AnUnreadableFileIsKeptAsideAndTheDefaultsAreUsed) {
+    const std::pair<std::string, std::string> cases[] = {
+        {R"({"general": {"show_fps": false,}})", "orvix.prf.broken"},
+        {R"({"general": {"show_fps": false}, "ov)", "orvix.prf.broken-2"},
+        {"[1]", "orvix.prf.broken-3"},
+        {std::string("{\"general\"\0", 11), "orvix.prf.broken-4"},
+    };
+    int starts = 0;
+    for (const auto& [content, keptName] : cases) {
+        dir.write("orvix.prf", content);
         {
             Settings settings(file);
             EXPECT_TRUE(settings.getGeneralSetting<bool>("show_fps"));
-            EXPECT_FALSE(settings.getGeneralSetting<bool>("useChartFox"));
-            EXPECT_EQ(settings.getGeneralSetting<std::string>("userfixes_file"), "");
         }
-        EXPECT_EQ(log.count("Could not load user settings from " + file + ", using defaults"), ++warnings);
+        EXPECT_TRUE(log.hasInOrder({"w: Settings.cpp::load():", "w: Settings.cpp::keepUnreadableFile():"}));
+        EXPECT_EQ(log.count("Could not load user settings from " + file + ", using defaults"), ++starts);
+        EXPECT_EQ(log.count("Kept the unreadable settings file as " + dir.path() + keptName), 1);
+        EXPECT_EQ(test::readFile(dir.path() + keptName), content);
         EXPECT_EQ(test::readFile(file), DEFAULT_FILE);
+        EXPECT_NO_THROW(Settings{file});
     }
 }
 
