@@ -23,10 +23,14 @@ constexpr std::string_view ERROR = "e: ";
 std::ofstream logFile;
 std::mutex logMutex;
 bool toStdOut = false;
+// Set by init: from then on a line that the file cannot take goes to standard error instead.
+bool initialized = false;
 
 ORVIX_PRINTF(2, 0) void log(std::string_view prefix, const char* format, va_list args) {
     std::lock_guard<std::mutex> lock(logMutex);
-    if (!logFile.is_open() || !logFile.good()) {
+    const bool toFile = logFile.is_open() && logFile.good();
+    const bool toStdErr = initialized && !toFile;
+    if (!toFile && !toStdErr && !toStdOut) {
         return;
     }
     char text[LINE_BUFFER_SIZE];
@@ -36,11 +40,14 @@ ORVIX_PRINTF(2, 0) void log(std::string_view prefix, const char* format, va_list
 
     // Flushed line by line so that the log is complete up to a crash.
     const std::string time = platform::getLocalTime("%H:%M:%S");
-    logFile << time << ' ' << text << std::endl;
+    if (toFile) {
+        logFile << time << ' ' << text << std::endl;
+    } else if (toStdErr) {
+        std::cerr << time << ' ' << text << std::endl;
+    }
     if (toStdOut) {
         std::cout << time << ' ' << text << std::endl;
     }
-    logFile.flush();
 }
 
 std::string baseName(std::string_view path) {
@@ -63,11 +70,18 @@ void logLocated(LevelFunction level, const char* file, const char* function, int
 } // namespace
 
 void init(const std::string& directory) {
+    const std::string path = directory + "Orvix.log";
+    bool opened = false;
     {
         std::lock_guard<std::mutex> lock(logMutex);
-        logFile = std::ofstream(directory + "Orvix.log");
+        logFile = std::ofstream(path);
+        opened = logFile.good();
+        initialized = true;
     }
     info("Orvix logger initialized");
+    if (!opened) {
+        warn("Cannot write the log file %s, logging to standard error", path.c_str());
+    }
 }
 
 void setStdOut(bool enabled) {

@@ -24,14 +24,23 @@ TEST(Logger, StartsAFreshFileAndMirrorsItToStandardOutput) {
                 testing::MatchesRegex(time + " i: Orvix logger initialized\n" + time + " w: 50% of 100%s\n"));
 }
 
-TEST(Logger, IsSilentWhenTheFileCannotBeOpened) {
+TEST(Logger, WritesToStandardErrorWhenTheFileCannotBeOpened) {
     test::TempDir dir;
+    const std::string notAFolder = dir.write("file", "");
     testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     logger::setStdOut(true);
-    logger::init(dir.write("file", "") + "/");
-    logger::error("lost");
+    logger::init(notAFolder + "/");
+    logger::error("not lost");
     logger::setStdOut(false);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    logger::info("only here");
+
+    const std::string time = "[0-2][0-9]:[0-5][0-9]:[0-6][0-9]";
+    const std::string lines = time + " i: Orvix logger initialized\n" + time + " w: Cannot write the log file " +
+                              notAFolder + "/Orvix.log, logging to standard error\n" + time + " e: not lost\n";
+    EXPECT_THAT(testing::internal::GetCapturedStdout(), testing::MatchesRegex(lines));
+    EXPECT_THAT(testing::internal::GetCapturedStderr(), testing::MatchesRegex(lines + time + " i: only here\n"));
+    EXPECT_EQ(test::readFile(notAFolder), "");
 }
 
 TEST(Logger, PrefixesLevelsAndSourceLocations) {
