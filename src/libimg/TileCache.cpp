@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <stdexcept>
+#include <utility>
 
 namespace img {
 
@@ -29,14 +30,19 @@ TileCache::~TileCache() {
     loaderThread.join();
 }
 
+// A folder that cannot be made must not cost the pilot the chart: its tiles are then rendered anew when needed.
 void TileCache::setCacheDirectory(const std::string& directory) {
-    {
-        std::lock_guard lock(cacheMutex);
-        cacheDirectory = directory;
-    }
+    std::string usable = directory;
     if (!directory.empty() && !platform::fileExists(directory)) {
-        platform::mkdir(directory);
+        try {
+            platform::mkdir(directory);
+        } catch (const std::exception& e) {
+            logger::warn("Tiles are kept in memory only: %s", e.what());
+            usable.clear();
+        }
     }
+    std::lock_guard lock(cacheMutex);
+    cacheDirectory = std::move(usable);
 }
 
 std::shared_ptr<Image> TileCache::getTile(int page, int x, int y, int zoom) {

@@ -29,6 +29,7 @@ public:
     ~TileCache();
 
     // Turns the disk cache on, creating the directory (but not its parents) when it is missing.
+    // When it cannot be made, the cache warns once and keeps its tiles in memory only.
     void setCacheDirectory(const std::string& directory);
 
     // Returns an empty pointer while the tile is queued; throws for invalid and failed tiles.

@@ -207,8 +207,21 @@ TEST_F(TileCacheTest, KeepsATileInMemoryWhenItsFileCannotBeWritten) {
     EXPECT_EQ(loadColor(TILE), DAY);
 }
 
-TEST_F(TileCacheTest, CreatesOnlyTheLastLevelOfItsDirectory) {
-    EXPECT_THROW(cache->setCacheDirectory(tileDir + "deeper/"), std::runtime_error);
+TEST_F(TileCacheTest, KeepsTilesInMemoryWhenItsDirectoryCannotBeMade) {
+    serveDownloads();
+    // A plain file in the way stops even a user who may write everywhere.
+    dir.write("plain", "a file where the folder should be");
+    int warnings = 0;
+    for (const std::string& unusable : {tileDir + "deeper/", dir.path() + "plain/"}) {
+        restart();
+        EXPECT_NO_THROW(cache->setCacheDirectory(unusable));
+        EXPECT_EQ(loadColor(TILE), DAY);
+        EXPECT_EQ(log.count("w: Tiles are kept in memory only: "), ++warnings) << unusable;
+    }
+    EXPECT_FALSE(platform::fileExists(tileDir));
+    EXPECT_EQ(test::readFile(dir.path() + "plain"), "a file where the folder should be");
+
+    // Only the last level is made.
     cache->setCacheDirectory(tileDir);
     EXPECT_TRUE(platform::fileExists(tileDir));
 }
