@@ -1,15 +1,19 @@
-// Composing a view from cached tiles (target: under 2 ms), and rendering a page as tiles
-// (target: at most 1.3 times what MuPDF takes for the page in one piece).
+// Composing a view from cached tiles (target: under 2 ms), rendering a page as tiles
+// (target: at most 1.3 times what MuPDF takes for the page in one piece), and closing a view while
+// a heavy page renders (target: its loader is idle in under 100 ms).
 #include "libimg/Rasterizer.h"
 #include "libimg/Stitcher.h"
 #include "libimg/support/FakeTileSource.h"
 #include "libimg/support/PdfBuilder.h"
 #include "libimg/support/Views.h"
+#include "maps/sources/PDFSource.h"
 
 #include <benchmark/benchmark.h>
 #include <mupdf/fitz.h>
 
+#include <chrono>
 #include <random>
+#include <thread>
 
 namespace {
 
@@ -86,5 +90,30 @@ void renderInOnePiece(benchmark::State& state) {
     fz_drop_context(fitz);
 }
 BENCHMARK(renderInOnePiece)->Apply(pageSizes);
+
+// A page of 400,000 strokes keeps MuPDF busy for minutes. Closing the view destroys its tile cache, which
+// returns once the loader thread has been joined.
+void closeViewWhileRendering(benchmark::State& state) {
+    const std::vector<uint8_t> heavy = test::PdfBuilder().page(612, 792).strokes(400'000).bytes();
+    const auto target = std::make_shared<img::Image>(800, 800, 0);
+    for (auto _ : state) {
+        // Parsed anew, so that each close meets the same stage of the work.
+        auto view = std::make_unique<img::Stitcher>(target, std::make_shared<maps::PDFSource>(heavy));
+        view->doWork();
+        std::this_thread::sleep_for(std::chrono::milliseconds(state.range(0)));
+
+        const auto closing = std::chrono::steady_clock::now();
+        view.reset();
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - closing).count());
+    }
+}
+// The first figure falls into the parse of the page, the second into its drawing.
+BENCHMARK(closeViewWhileRendering)
+    ->ArgName("afterMs")
+    ->Arg(50)
+    ->Arg(1500)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -18,6 +18,8 @@ constexpr const char* OPEN_ERROR = "Cannot open document: ";
 constexpr const char* PIXMAP_ERROR = "Couldn't create pixmap: ";
 constexpr const char* RENDER_ERROR = "Couldn't render page: ";
 constexpr const char* PAGE_ERROR = "Couldn't load page";
+constexpr const char* PARSE_ERROR = "Cannot parse page: ";
+constexpr const char* IN_MEMORY = "a document in memory";
 
 constexpr float DAY_PAPER = 1.0f;
 constexpr float NIGHT_PAPER = 0.6f;
@@ -43,6 +45,22 @@ bool tryFitz(fz_context* context, const Action& action) noexcept {
 }
 
 } // namespace
+
+struct Rasterizer::Cookie {
+    fz_cookie fitz{};
+
+    // The library reads the flag on the rendering thread without a lock; it expects a plain store from elsewhere.
+    void setAbort(bool abort) { __atomic_store_n(&fitz.abort, abort ? 1 : 0, __ATOMIC_RELAXED); }
+    bool isAborted() const { return __atomic_load_n(&fitz.abort, __ATOMIC_RELAXED) != 0; }
+
+    // The library only ever adds to these; the abort flag is not its to clear.
+    void restartCount() {
+        fitz.progress = 0;
+        fitz.progress_max = 0;
+        fitz.errors = 0;
+        fitz.incomplete = 0;
+    }
+};
 
 // Calls a library function with the context as its first argument and turns its error into an exception.
 template <typename Function, typename... Args>
@@ -70,17 +88,20 @@ Rasterizer::Owned<T> Rasterizer::own(T* object, Drop drop) {
     return Owned<T>(object, [fitz = context.get(), drop](T* owned) { drop(fitz, owned); });
 }
 
-Rasterizer::Rasterizer(const std::string& path) {
+Rasterizer::Rasterizer(const std::string& path) : documentName(path), cookie(std::make_unique<Cookie>()) {
     initFitz();
     loadFile(path);
     loadDocument();
 }
 
-Rasterizer::Rasterizer(const std::vector<uint8_t>& data) : documentData(data) {
+Rasterizer::Rasterizer(const std::vector<uint8_t>& data)
+    : documentName(IN_MEMORY), cookie(std::make_unique<Cookie>()), documentData(data) {
     initFitz();
     loadMemory();
     loadDocument();
 }
+
+Rasterizer::~Rasterizer() = default;
 
 float Rasterizer::zoomToScale(int zoom) {
     return static_cast<float>(std::pow(M_SQRT2, zoom));
@@ -95,6 +116,17 @@ int Rasterizer::getPageHeight(int page, int zoom) const {
 }
 
 std::unique_ptr<Image> Rasterizer::loadTile(int page, int x, int y, int zoom, bool night) {
+    cookie->restartCount();
+    try {
+        return renderTile(page, x, y, zoom, night);
+    } catch (const std::runtime_error&) {
+        // The library may report an abort as an error of its own.
+        throwIfAborted(page);
+        throw;
+    }
+}
+
+std::unique_ptr<Image> Rasterizer::renderTile(int page, int x, int y, int zoom, bool night) {
     loadPage(page);
 
     // The library's B, G, R, A bytes are the image's pixels, so it draws straight into them.
@@ -108,11 +140,36 @@ std::unique_ptr<Image> Rasterizer::loadTile(int page, int x, int y, int zoom, bo
     fz_set_pixmap_resolution(context.get(), pixmap.get(), PAGE_UNITS_PER_INCH, PAGE_UNITS_PER_INCH);
 
     drawCurrentPage(pixmap.get(), zoom, night);
+    fz_flush_warnings(context.get());
     return image;
+}
+
+void Rasterizer::abortRendering() {
+    cookie->setAbort(true);
+}
+
+void Rasterizer::resumeRendering() {
+    cookie->setAbort(false);
 }
 
 void Rasterizer::freeCurrentPage() {
     displayList.reset();
+}
+
+// The callbacks must neither throw nor return into the library with an exception pending.
+void Rasterizer::logWarning(void* rasterizer, const char* message) {
+    logger::warn("MuPDF: %s: %s", static_cast<const Rasterizer*>(rasterizer)->documentName.c_str(), message);
+}
+
+void Rasterizer::logError(void* rasterizer, const char* message) {
+    logger::error("MuPDF: %s: %s", static_cast<const Rasterizer*>(rasterizer)->documentName.c_str(), message);
+}
+
+void Rasterizer::throwIfAborted(int page) const {
+    if (cookie->isAborted()) {
+        logger::verbose("Rendering of page %d aborted", page);
+        throw std::out_of_range("Cancelled");
+    }
 }
 
 void Rasterizer::initFitz() {
@@ -121,6 +178,8 @@ void Rasterizer::initFitz() {
     if (!context) {
         throw std::runtime_error("Couldn't initialize fitz");
     }
+    fz_set_warning_callback(context.get(), logWarning, this);
+    fz_set_error_callback(context.get(), logError, this);
     call("Cannot register document handlers: ", fz_register_document_handlers);
 }
 
@@ -160,6 +219,7 @@ void Rasterizer::loadDocument() {
     for (int page = 0; page < pageCount; ++page) {
         pageSizes.push_back(measurePage(page));
     }
+    fz_flush_warnings(context.get());
     logger::info("Document loaded");
 }
 
@@ -193,8 +253,17 @@ void Rasterizer::loadPage(int page) {
         fz_empty_store(context.get());
     }
     logger::verbose("Loading page %d in thread %d", page, platform::getThreadId());
-    displayList = own(call("Cannot parse page: ", fz_new_display_list_from_page_number, document.get(), page),
-                      fz_drop_display_list);
+    // Parsing a heavy page takes long, too, so it is done through the cookie.
+    const auto loaded = own(call(PARSE_ERROR, fz_load_page, document.get(), page), fz_drop_page);
+    auto list = own(call(PARSE_ERROR, fz_new_display_list, call(PARSE_ERROR, fz_bound_page, loaded.get())),
+                    fz_drop_display_list);
+    const auto device = own(call(PARSE_ERROR, fz_new_list_device, list.get()), fz_drop_device);
+    call(PARSE_ERROR, fz_run_page, loaded.get(), device.get(), fz_identity, &cookie->fitz);
+    call(PARSE_ERROR, fz_close_device, device.get());
+    // An aborted parse leaves part of the page in the list, which must not be drawn later.
+    throwIfAborted(page);
+
+    displayList = std::move(list);
     currentPage = page;
     logger::verbose("Page %d rasterized", page);
 }
@@ -222,8 +291,9 @@ void Rasterizer::drawCurrentPage(fz_pixmap* pixmap, int zoom, bool night) {
     call(RENDER_ERROR, fz_fill_path, device.get(), paper.get(), NON_ZERO_WINDING, fz_identity,
          fz_device_gray(context.get()), &grey, 1.0f, fz_default_color_params);
 
-    call(RENDER_ERROR, fz_run_display_list, displayList.get(), device.get(), fz_identity, area, nullptr);
+    call(RENDER_ERROR, fz_run_display_list, displayList.get(), device.get(), fz_identity, area, &cookie->fitz);
     call(RENDER_ERROR, fz_close_device, device.get());
+    throwIfAborted(currentPage);
 }
 
 } // namespace img

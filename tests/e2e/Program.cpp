@@ -36,12 +36,14 @@ Program::~Program() {
 void Program::start() {
     const ScopedEnv home("HOME", root.path() + "home");
     const std::string errorFile = root.write("stderr", "");
+    const std::string outputFile = root.write("stdout", "");
     std::string executable = folder() + "Orvix";
     char* const argv[] = {executable.data(), nullptr};
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorFile.c_str(), O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputFile.c_str(), O_WRONLY, 0);
     const int error = posix_spawn(&process, argv[0], &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
     if (error != 0) {
@@ -65,6 +67,10 @@ std::string Program::log() const {
 
 std::string Program::standardError() const {
     return readFile(root.path() + "stderr");
+}
+
+std::string Program::standardOutput() const {
+    return readFile(root.path() + "stdout");
 }
 
 } // namespace test

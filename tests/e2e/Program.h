@@ -26,6 +26,7 @@ public:
 
     std::string log() const;
     std::string standardError() const;
+    std::string standardOutput() const;
 
 private:
     TempDir root;

@@ -28,6 +28,7 @@ constexpr uint32_t ICONS[] = {CHARTS_ICON, 0x2F7FE0, 0x8C52D9, 0x2EA35C, 0xD9483
 constexpr Point SETTINGS_SYMBOL{40, 22};
 constexpr Point CLOSE_BUTTON{366, 420};
 constexpr Point FIRST_FILE_ROW{300, 247};
+constexpr Point TAB_CLOSE_SYMBOL{1155, 127};
 
 class ProgramTest : public testing::Test {
 protected:
@@ -102,6 +103,62 @@ TEST_F(ProgramTest, ShowsAChart) {
 
     window->requestClose();
     expectCleanExit();
+}
+
+TEST_F(ProgramTest, ClosingAChartWhileItsHeavyPageRendersKeepsTheGuiGoing) {
+    std::ofstream(program.folder() + "charts/heavy.pdf")
+        << test::PdfBuilder().page(612, 792).strokes(test::HEAVY_PAGE_STROKES).str();
+    start();
+    click(waitFor(CHARTS_ICON).center());
+    click(FIRST_FILE_ROW);
+    ASSERT_TRUE(test::eventually([&] { return program.log().find("Loading page 0 in thread") != std::string::npos; }));
+
+    click(TAB_CLOSE_SYMBOL);
+    ASSERT_TRUE(test::eventually([&] { return program.log().find("TileCache ending thread") != std::string::npos; }));
+    screenshot("program-heavy-chart-closed");
+    click(SETTINGS_SYMBOL);
+    click(CLOSE_BUTTON);
+    expectCleanExit();
+    EXPECT_THAT(program.log(), HasSubstr("v: Rendering of page 0 aborted"));
+}
+
+TEST_F(ProgramTest, QuittingWhileAHeavyPageRendersEndsAtOnce) {
+    std::ofstream(program.folder() + "charts/heavy.pdf")
+        << test::PdfBuilder().page(612, 792).strokes(test::HEAVY_PAGE_STROKES).str();
+    start();
+    click(waitFor(CHARTS_ICON).center());
+    click(FIRST_FILE_ROW);
+    ASSERT_TRUE(test::eventually([&] { return program.log().find("Loading page 0 in thread") != std::string::npos; }));
+
+    window->requestClose();
+    expectCleanExit();
+    EXPECT_THAT(program.log(), HasSubstr("v: Rendering of page 0 aborted"));
+}
+
+TEST_F(ProgramTest, AFolderWithoutRoomForTheLogOrTheTileCacheStillShowsCharts) {
+    constexpr uint32_t MAGENTA = 0xFFFF00FF;
+    std::ofstream(program.folder() + "charts/approach.pdf")
+        << test::PdfBuilder().page(400, 300).box(100, 100, 200, 100, MAGENTA).str();
+    std::ofstream(program.folder() + "MapTiles") << "a file where the folder should be";
+    platform::mkdir(program.folder() + "Orvix.log");
+    const std::string config = program.folder() + "config.json";
+    const std::string settings = test::readFile(config);
+    const std::string quiet = R"("logToStdOut": false)";
+    std::ofstream(config) << settings.substr(0, settings.find(quiet)) << R"("logToStdOut": true)"
+                          << settings.substr(settings.find(quiet) + quiet.size());
+
+    start();
+    click(waitFor(CHARTS_ICON).center());
+    click(FIRST_FILE_ROW);
+    waitFor(MAGENTA);
+    window->requestClose();
+    EXPECT_EQ(program.waitForExit(), 0);
+
+    for (const std::string& stream : {program.standardError(), program.standardOutput()}) {
+        EXPECT_THAT(stream, AllOf(HasSubstr("w: Cannot write the log file " + program.folder() + "Orvix.log"),
+                                  HasSubstr("w: Tiles are kept in memory only: "), Not(HasSubstr("Couldn't load file")),
+                                  testing::EndsWith("v: Quitting main\n")));
+    }
 }
 
 TEST_F(ProgramTest, ClosingWhileTheWorldLoadsStillSavesTheSettings) {

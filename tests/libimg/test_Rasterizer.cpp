@@ -4,11 +4,13 @@
 #include "libimg/support/Views.h"
 #include "support/Files.h"
 #include "support/LogCapture.h"
+#include "support/Process.h"
 #include "support/Snapshot.h"
 
 #include <gmock/gmock.h>
 
 #include <filesystem>
+#include <thread>
 
 using img::Rasterizer;
 using test::PdfBuilder;
@@ -116,6 +118,45 @@ TEST(RasterizerTest, StaysUsableAfterAPageFails) {
     EXPECT_THAT([&] { rasterizer.loadTile(1, 0, 0, 0, false); },
                 ThrowsMessage<std::runtime_error>(StartsWith("Cannot parse page: ")));
     EXPECT_EQ(pixelAt(*rasterizer.loadTile(0, 0, 0, 0, false), 0, 0), WHITE);
+}
+
+TEST(RasterizerTest, AnAbortEndsTheParseOrDrawingUnderWay) {
+    const std::vector<uint8_t> heavy =
+        PdfBuilder().page(612, 792).strokes(test::HEAVY_PAGE_STROKES).page(50, 50).bytes();
+    for (const char* stage : {"Loading page 0", "Page 0 rasterized"}) {
+        SCOPED_TRACE(stage);
+        test::LogCapture log;
+        Rasterizer rasterizer(heavy);
+        std::thread loader([&] {
+            EXPECT_THAT([&] { rasterizer.loadTile(0, 0, 0, -1, false); },
+                        ThrowsMessage<std::out_of_range>(testing::StrEq("Cancelled")));
+        });
+        const bool reached = test::eventually([&] { return log.count(stage) == 1; });
+        rasterizer.abortRendering();
+        loader.join();
+        ASSERT_TRUE(reached);
+        EXPECT_EQ(log.count("v: Rendering of page 0 aborted"), 1);
+
+        // Aborted until resumed, whichever page comes next.
+        EXPECT_THROW(rasterizer.loadTile(1, 0, 0, 0, false), std::out_of_range);
+        rasterizer.resumeRendering();
+        EXPECT_EQ(pixelAt(*rasterizer.loadTile(1, 0, 0, 0, false), 0, 0), WHITE);
+    }
+}
+
+TEST(RasterizerTest, LogsTheLibrarysWarningsUnderTheDocumentsName) {
+    test::LogCapture log;
+    test::TempDir dir;
+    const std::string whole = PdfBuilder().page(300, 300).box(0, 0, 300, 300, RED).str();
+    // Cut off inside the cross-reference table, as by an interrupted download.
+    const std::string cut = whole.substr(0, whole.find("xref") + 10);
+    const std::string path = dir.write("cut short.pdf", cut);
+
+    Rasterizer fromFile(path);
+    Rasterizer fromMemory(std::vector<uint8_t>(cut.begin(), cut.end()));
+    EXPECT_GE(log.count("w: MuPDF: " + path + ": "), 1);
+    EXPECT_GE(log.count("w: MuPDF: a document in memory: "), 1);
+    EXPECT_EQ(pixelAt(*fromFile.loadTile(0, 0, 0, 0, false), 0, 0), RED);
 }
 
 TEST(RasterizerTest, RefusesDamagedDocumentsAndLeavesNothingOpen) {

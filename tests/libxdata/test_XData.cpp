@@ -196,7 +196,7 @@ TEST(XData, LoadsPacksInListOrderPastABrokenOne) {
     EXPECT_EQ(sim.load(), "");
     EXPECT_EQ(sim.world().findAirportByID("EDHL")->getName(), "First");
     EXPECT_THAT(sim.warnings(), Contains("Unable to parse custom scenery: Unknown file format: \"junk\" in " +
-                                          sim.path("Broken//Earth nav data/apt.dat")));
+                                         sim.path("Broken//Earth nav data/apt.dat")));
     EXPECT_EQ(sim.log.count("Loading custom scenery airport"), 3);
 }
 

@@ -29,8 +29,9 @@ public:
     std::pair<int, int> getTileDimensions(int zoom) const override;
     bool supportsWorldCoords() const override { return calibration.hasCalibration(); }
     img::TilePoint transformZoomedPoint(int page, double x, double y, int oldZoom, int newZoom) const override;
-    void cancelPendingLoads() override {}
-    void resumeLoading() override {}
+    // Aborts the render under way, so that closing a view never waits for a heavy page.
+    void cancelPendingLoads() override { rasterizer.abortRendering(); }
+    void resumeLoading() override { rasterizer.resumeRendering(); }
     int getPageCount() const override { return rasterizer.getPageCount(); }
     bool isTileValid(int page, int x, int y, int zoom) const override;
     std::string getUniqueTileName(int page, int x, int y, int zoom) const override;

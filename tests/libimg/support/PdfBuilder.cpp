@@ -49,6 +49,19 @@ PdfBuilder& PdfBuilder::text(double x, double baseline, double size, const std::
     return *this;
 }
 
+PdfBuilder& PdfBuilder::strokes(int count) {
+    Page& page = pages.back();
+    page.content += "0.5 w 0 0 1 RG\n";
+    const int width = static_cast<int>(page.width);
+    const int height = static_cast<int>(page.height);
+    for (int i = 0; i < count; ++i) {
+        const int x = i * 37 % width;
+        const int y = i * 91 % height;
+        page.content += formatString("%d %d m %d %d l S\n", x, y, width - x, height - y);
+    }
+    return *this;
+}
+
 std::string PdfBuilder::str() const {
     std::vector<std::string> objects{"<< /Type /Catalog /Pages 2 0 R >>", "",
                                      "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"};

@@ -6,6 +6,7 @@
 #include "platform/Platform.h"
 #include "support/Files.h"
 #include "support/LogCapture.h"
+#include "support/Process.h"
 #include "support/Snapshot.h"
 
 #include <gmock/gmock.h>
@@ -102,6 +103,27 @@ TEST_F(PDFSourceTest, NightPaperShowsOnceTheViewIsInvalidated) {
     EXPECT_EQ(pixelAt(*target, 250, 220), 0xFF999999);
     EXPECT_EQ(pixelAt(*target, 400, 220), RED);
     test::saveSnapshot("pdf_night", target->getPixels(), target->getWidth(), target->getHeight());
+}
+
+TEST_F(PDFSourceTest, ChangingZoomOrClosingTheViewAbortsAHeavyRender) {
+    const std::string heavy =
+        dir.write("heavy.pdf", test::PdfBuilder().page(612, 792).strokes(test::HEAVY_PAGE_STROKES).str());
+    for (const bool zoomFirst : {false, true}) {
+        SCOPED_TRACE(zoomFirst);
+        test::LogCapture viewLog;
+        auto view = std::make_unique<img::Stitcher>(target, std::make_shared<PDFSource>(heavy));
+        view->doWork();
+        ASSERT_TRUE(test::eventually([&] { return viewLog.count("Loading page 0 in thread") == 1; }));
+
+        if (zoomFirst) {
+            view->setZoomLevel(view->getZoomLevel() - 1);
+            EXPECT_TRUE(test::eventually([&] { return viewLog.count("v: Rendering of page 0 aborted") == 1; }));
+        }
+        view.reset();
+        EXPECT_GE(viewLog.count("v: Rendering of page 0 aborted"), 1);
+        EXPECT_EQ(viewLog.count("Marking tile"), 0);
+        EXPECT_EQ(viewLog.count("TileCache ending thread"), 1);
+    }
 }
 
 TEST_F(PDFSourceTest, IsCalibratedAgainWhenReopened) {

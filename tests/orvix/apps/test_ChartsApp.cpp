@@ -207,6 +207,33 @@ TEST_F(ChartsAppTest, ClosingATabActivatesItsNeighbourAndEndsItsLoader) {
     EXPECT_THAT(box(GREEN), HasSize(85, 28));
 }
 
+TEST_F(ChartsAppTest, ClosingATabWhileAHeavyPageRendersAbortsTheRender) {
+    dir.write("charts/heavy.pdf", test::PdfBuilder().page(612, 792).strokes(test::HEAVY_PAGE_STROKES).str());
+    startCharts();
+    const size_t threadsBefore = threadCount();
+    open("heavy.pdf");
+    ASSERT_TRUE(test::eventually([&] { return log.count("Loading page 0 in thread") == 1; }));
+
+    gui->click(Symbol::CLOSE);
+    EXPECT_TRUE(gui->shows(UP));
+    EXPECT_EQ(log.count("v: Rendering of page 0 aborted"), 1);
+    EXPECT_EQ(log.count("TileCache ending thread"), 1);
+    EXPECT_TRUE(test::eventually([&] { return threadCount() == threadsBefore; }));
+}
+
+TEST_F(ChartsAppTest, AProgramFolderWithoutRoomForTheTileCacheStillShowsCharts) {
+    dir.write("MapTiles", "a file where the folder should be");
+    writeChart("a.pdf");
+    writeChart("b.pdf", {GREEN});
+    startCharts();
+    open("a.pdf");
+    EXPECT_THAT(box(), HasSize(85, 28));
+    EXPECT_EQ(log.count("w: Tiles are kept in memory only: "), 1);
+    EXPECT_EQ(log.count("Couldn't load file"), 0);
+    open("b.pdf");
+    EXPECT_THAT(box(GREEN), HasSize(85, 28));
+}
+
 TEST_F(ChartsAppTest, ADamagedFileLeavesAnInertTab) {
     dir.write("charts/bad.pdf", "not a document");
     startCharts();
