@@ -55,6 +55,16 @@ protected:
         return frame;
     }
 
+    // Starts with a chart whose page keeps MuPDF busy for long, opens it and waits until its rendering has begun.
+    bool openHeavyChart() {
+        std::ofstream(program.folder() + "charts/heavy.pdf")
+            << test::PdfBuilder().page(612, 792).strokes(test::HEAVY_PAGE_STROKES).str();
+        start();
+        click(waitFor(CHARTS_ICON).center());
+        click(FIRST_FILE_ROW);
+        return test::eventually([&] { return program.log().find("Loading page 0 in thread") != std::string::npos; });
+    }
+
     void expectCleanExit() {
         EXPECT_EQ(program.waitForExit(), 0) << program.standardError();
         EXPECT_THAT(program.log(), testing::EndsWith("v: Quitting main\n"));
@@ -106,12 +116,7 @@ TEST_F(ProgramTest, ShowsAChart) {
 }
 
 TEST_F(ProgramTest, ClosingAChartWhileItsHeavyPageRendersKeepsTheGuiGoing) {
-    std::ofstream(program.folder() + "charts/heavy.pdf")
-        << test::PdfBuilder().page(612, 792).strokes(test::HEAVY_PAGE_STROKES).str();
-    start();
-    click(waitFor(CHARTS_ICON).center());
-    click(FIRST_FILE_ROW);
-    ASSERT_TRUE(test::eventually([&] { return program.log().find("Loading page 0 in thread") != std::string::npos; }));
+    ASSERT_TRUE(openHeavyChart());
 
     click(TAB_CLOSE_SYMBOL);
     ASSERT_TRUE(test::eventually([&] { return program.log().find("TileCache ending thread") != std::string::npos; }));
@@ -123,12 +128,7 @@ TEST_F(ProgramTest, ClosingAChartWhileItsHeavyPageRendersKeepsTheGuiGoing) {
 }
 
 TEST_F(ProgramTest, QuittingWhileAHeavyPageRendersEndsAtOnce) {
-    std::ofstream(program.folder() + "charts/heavy.pdf")
-        << test::PdfBuilder().page(612, 792).strokes(test::HEAVY_PAGE_STROKES).str();
-    start();
-    click(waitFor(CHARTS_ICON).center());
-    click(FIRST_FILE_ROW);
-    ASSERT_TRUE(test::eventually([&] { return program.log().find("Loading page 0 in thread") != std::string::npos; }));
+    ASSERT_TRUE(openHeavyChart());
 
     window->requestClose();
     expectCleanExit();
