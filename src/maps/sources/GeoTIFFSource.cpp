@@ -1,0 +1,251 @@
+#include "maps/sources/GeoTIFFSource.h"
+
+#include "platform/Platform.h"
+
+#include <geo_normalize.h>
+#include <geotiff.h>
+#include <geovalues.h>
+#include <proj.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <stdexcept>
+
+namespace maps {
+
+namespace {
+
+// What their producers mean by these codes is the spherical Web Mercator; libgeotiff would
+// describe them with the WGS 84 ellipsoid, which moves every position tens of kilometres.
+constexpr short WEB_MERCATOR_CODES[] = {3857, 3785};
+constexpr const char* WEB_MERCATOR = "+proj=merc +R=6378137 +units=m";
+
+// x = c[0] + c[1] * column + c[2] * row, y = c[3] + c[4] * column + c[5] * row.
+using Affine = std::array<double, 6>;
+
+std::pair<double, double> apply(const Affine& c, double x, double y) {
+    return {c[0] + c[1] * x + c[2] * y, c[3] + c[4] * x + c[5] * y};
+}
+
+} // namespace
+
+struct GeoTIFFSource::Georeference {
+    Georeference(img::XTiffImage& image, const std::string& path);
+    ~Georeference();
+    Georeference(const Georeference&) = delete;
+    Georeference& operator=(const Georeference&) = delete;
+
+    std::pair<double, double> rasterToWorld(double column, double row) const;
+    std::pair<double, double> worldToRaster(double longitude, double latitude) const;
+
+    GTIF* gtif = nullptr;
+    GTIFDefn defn{};
+    Affine rasterToModel{};
+    Affine modelToRaster{};
+    PJ_CONTEXT* context = nullptr;
+    // Null where the model space is latitude and longitude already.
+    // A classic PROJ projection: radians in, the file's linear unit out.
+    PJ* projection = nullptr;
+
+private:
+    void readAffine(const std::string& path);
+    void buildProjection(const std::string& path);
+    void release();
+};
+
+GeoTIFFSource::Georeference::Georeference(img::XTiffImage& image, const std::string& path) {
+    try {
+        gtif = GTIFNew(image.getXtiffHandle());
+        img::XTiffImage::checkLibraryError();
+        if (!gtif) {
+            throw std::runtime_error("Not a GeoTIFF: " + path);
+        }
+        const bool hasDefinition = GTIFGetDefn(gtif, &defn);
+        img::XTiffImage::checkLibraryError();
+        if (!hasDefinition) {
+            throw std::runtime_error("No DEFN");
+        }
+        readAffine(path);
+        buildProjection(path);
+    } catch (...) {
+        release();
+        throw;
+    }
+}
+
+GeoTIFFSource::Georeference::~Georeference() {
+    release();
+}
+
+void GeoTIFFSource::Georeference::release() {
+    proj_destroy(projection);
+    projection = nullptr;
+    if (context) {
+        proj_context_destroy(context);
+        context = nullptr;
+    }
+    if (gtif) {
+        GTIFFree(gtif);
+        gtif = nullptr;
+    }
+}
+
+// libgeotiff reads the tie points and scales from the file on every conversion, through the
+// handle that the loader thread uses for the raster; three conversions now give the whole transform.
+void GeoTIFFSource::Georeference::readAffine(const std::string& path) {
+    const double corners[3][2] = {{0, 0}, {1, 0}, {0, 1}};
+    double model[3][2];
+    for (int i = 0; i < 3; ++i) {
+        model[i][0] = corners[i][0];
+        model[i][1] = corners[i][1];
+        const bool converted = GTIFImageToPCS(gtif, &model[i][0], &model[i][1]);
+        img::XTiffImage::checkLibraryError();
+        if (!converted) {
+            throw std::runtime_error("Not a GeoTIFF: " + path);
+        }
+    }
+    const double a = model[1][0] - model[0][0];
+    const double b = model[2][0] - model[0][0];
+    const double c = model[1][1] - model[0][1];
+    const double d = model[2][1] - model[0][1];
+    const double determinant = a * d - b * c;
+    if (!std::isfinite(determinant) || determinant == 0) {
+        throw std::runtime_error("Not a GeoTIFF: " + path);
+    }
+    rasterToModel = {model[0][0], a, b, model[0][1], c, d};
+    const double e = d / determinant;
+    const double f = -b / determinant;
+    const double g = -c / determinant;
+    const double h = a / determinant;
+    modelToRaster = {-(e * model[0][0] + f * model[0][1]), e, f, -(g * model[0][0] + h * model[0][1]), g, h};
+}
+
+// Building a PROJ transformation takes far longer than using it, so it is built once here.
+void GeoTIFFSource::Georeference::buildProjection(const std::string& path) {
+    if (defn.Model == ModelTypeGeographic) {
+        return;
+    }
+    std::string definition;
+    if (std::find(std::begin(WEB_MERCATOR_CODES), std::end(WEB_MERCATOR_CODES), defn.PCS) !=
+        std::end(WEB_MERCATOR_CODES)) {
+        definition = WEB_MERCATOR;
+    } else if (char* proj4 = GTIFGetProj4Defn(&defn)) {
+        definition = proj4;
+        GTIFFreeMemory(proj4);
+    }
+    const std::string unsupported = "Unsupported map projection in GeoTIFF: " + path;
+    if (definition.empty()) {
+        throw std::runtime_error(unsupported);
+    }
+    context = proj_context_create();
+    if (!context) {
+        throw std::runtime_error(unsupported);
+    }
+    proj_log_level(context, PJ_LOG_NONE);
+    projection = proj_create(context, definition.c_str());
+    if (!projection || !proj_angular_input(projection, PJ_FWD) || proj_degree_input(projection, PJ_FWD) ||
+        proj_angular_output(projection, PJ_FWD)) {
+        throw std::runtime_error(unsupported);
+    }
+}
+
+std::pair<double, double> GeoTIFFSource::Georeference::worldToRaster(double longitude, double latitude) const {
+    double x = longitude;
+    double y = latitude;
+    if (projection) {
+        const PJ_COORD coordinate = proj_trans(projection, PJ_FWD, proj_coord(proj_torad(x), proj_torad(y), 0, 0));
+        x = coordinate.xy.x;
+        y = coordinate.xy.y;
+    }
+    return apply(modelToRaster, x, y);
+}
+
+std::pair<double, double> GeoTIFFSource::Georeference::rasterToWorld(double column, double row) const {
+    auto [x, y] = apply(rasterToModel, column, row);
+    if (projection) {
+        const PJ_COORD coordinate = proj_trans(projection, PJ_INV, proj_coord(x, y, 0, 0));
+        x = proj_todeg(coordinate.lp.lam);
+        y = proj_todeg(coordinate.lp.phi);
+    }
+    return {x, y};
+}
+
+GeoTIFFSource::GeoTIFFSource(const std::string& path) {
+    image.loadTIFF(path);
+    georeference = std::make_unique<const Georeference>(image, path);
+}
+
+GeoTIFFSource::~GeoTIFFSource() = default;
+
+float GeoTIFFSource::zoomToScale(int zoom) {
+    return zoom >= 0 ? std::ldexp(1.0f, zoom) : 1.0f / std::ldexp(1.0f, -zoom);
+}
+
+// The level at which the larger side fits about one tile; never above the closest level.
+int GeoTIFFSource::getMinZoomLevel() const {
+    const double largerSide = std::max(image.getFullWidth(), image.getFullHeight());
+    return std::min(static_cast<int>(-std::log2(largerSide / tileSize)), getMaxZoomLevel());
+}
+
+img::TilePoint GeoTIFFSource::suggestInitialCenter(int) const {
+    return {image.getFullWidth() * 0.5 / tileSize, image.getFullHeight() * 0.5 / tileSize};
+}
+
+std::pair<int, int> GeoTIFFSource::getTileDimensions(int) const {
+    return {tileSize, tileSize};
+}
+
+img::TilePoint GeoTIFFSource::transformZoomedPoint(int, double x, double y, int oldZoom, int newZoom) const {
+    const float width = static_cast<float>(image.getFullWidth());
+    const float height = static_cast<float>(image.getFullHeight());
+    const float oldScale = zoomToScale(oldZoom);
+    const float newScale = zoomToScale(newZoom);
+    return {x / (width * oldScale) * (width * newScale), y / (height * oldScale) * (height * newScale)};
+}
+
+bool GeoTIFFSource::isTileValid(int page, int x, int y, int zoom) const {
+    const float scale = zoomToScale(zoom);
+    return page == 0 && x >= 0 && y >= 0 && static_cast<float>(x) * tileSize < image.getFullWidth() * scale &&
+           static_cast<float>(y) * tileSize < image.getFullHeight() * scale;
+}
+
+std::string GeoTIFFSource::getUniqueTileName(int page, int x, int y, int zoom) const {
+    if (!isTileValid(page, x, y, zoom)) {
+        throw std::runtime_error("Invalid coordinates");
+    }
+    return platform::formatString("%d/%d/%d", zoom, x, y);
+}
+
+std::unique_ptr<img::Image> GeoTIFFSource::loadTileImage(int page, int x, int y, int zoom) {
+    if (page != 0) {
+        throw std::runtime_error("Invalid page for GeoTIFFSource");
+    }
+    {
+        std::lock_guard lock(rasterMutex);
+        image.loadFullImage();
+    }
+
+    const float scale = zoomToScale(zoom);
+    const int side = static_cast<int>(tileSize / scale);
+    auto tile = std::make_unique<img::Image>(side, side, 0);
+    image.copyTo(*tile, static_cast<int>(static_cast<float>(x) * tileSize / scale),
+                 static_cast<int>(static_cast<float>(y) * tileSize / scale));
+    if (side != tileSize) {
+        tile->scale(tileSize, tileSize);
+    }
+    return tile;
+}
+
+img::TilePoint GeoTIFFSource::worldToXY(double longitude, double latitude, int zoom) const {
+    const auto [column, row] = georeference->worldToRaster(longitude, latitude);
+    const float scale = zoomToScale(zoom);
+    return {column / tileSize * scale, row / tileSize * scale};
+}
+
+img::WorldPosition GeoTIFFSource::xyToWorld(double x, double y, int zoom) const {
+    const float scale = zoomToScale(zoom);
+    return georeference->rasterToWorld(x * tileSize / scale, y * tileSize / scale);
+}
+
+} // namespace maps

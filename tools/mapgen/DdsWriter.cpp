@@ -1,0 +1,101 @@
+#include "mapgen/DdsWriter.h"
+
+#include <squish.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <stdexcept>
+#include <vector>
+
+namespace mapgen {
+
+namespace {
+
+void putLE32(std::string& out, size_t offset, uint32_t value) {
+    for (int i = 0; i < 4; ++i) {
+        out[offset + i] = static_cast<char>(value >> (8 * i) & 0xFF);
+    }
+}
+
+std::vector<uint8_t> rgbaOf(const img::Image& image) {
+    std::vector<uint8_t> rgba(static_cast<size_t>(image.getWidth()) * image.getHeight() * 4);
+    const uint32_t* pixel = image.getPixels();
+    for (size_t i = 0; i < rgba.size() / 4; ++i) {
+        rgba[4 * i] = pixel[i] >> 16 & 0xFF;
+        rgba[4 * i + 1] = pixel[i] >> 8 & 0xFF;
+        rgba[4 * i + 2] = pixel[i] & 0xFF;
+        rgba[4 * i + 3] = pixel[i] >> 24;
+    }
+    return rgba;
+}
+
+} // namespace
+
+int fullMipChain(int width, int height) {
+    int levels = 1;
+    while (width > 1 || height > 1) {
+        width = std::max(1, width / 2);
+        height = std::max(1, height / 2);
+        ++levels;
+    }
+    return levels;
+}
+
+std::string encodeDds(const img::Image& image, DxtFormat format, int levels) {
+    if (levels < 1 || levels > fullMipChain(image.getWidth(), image.getHeight())) {
+        throw std::invalid_argument("No such number of mip levels");
+    }
+    std::vector<img::Image> chain;
+    for (int level = 0; level < levels; ++level) {
+        img::Image scaled(image.getWidth(), image.getHeight(), 0);
+        image.copyTo(scaled, 0, 0);
+        if (level > 0) {
+            scaled.scale(std::max(1, image.getWidth() >> level), std::max(1, image.getHeight() >> level));
+        }
+        chain.push_back(std::move(scaled));
+    }
+    return encodeDds(chain, format);
+}
+
+std::string encodeDds(const std::vector<img::Image>& levels, DxtFormat format) {
+    if (levels.empty()) {
+        throw std::invalid_argument("No mip levels");
+    }
+    const img::Image& full = levels.front();
+    for (size_t level = 0; level < levels.size(); ++level) {
+        if (levels[level].getWidth() != std::max(1, full.getWidth() >> level) ||
+            levels[level].getHeight() != std::max(1, full.getHeight() >> level)) {
+            throw std::invalid_argument("A mip level of the wrong size");
+        }
+    }
+    // The range fit is quick, and good enough for made-up pictures.
+    const int flags = (format == DxtFormat::DXT1 ? squish::kDxt1 : format == DxtFormat::DXT3 ? squish::kDxt3
+                                                                                            : squish::kDxt5) |
+                      squish::kColourRangeFit;
+    const char* fourCC = format == DxtFormat::DXT1 ? "DXT1" : format == DxtFormat::DXT3 ? "DXT3" : "DXT5";
+    const auto count = static_cast<uint32_t>(levels.size());
+
+    std::string out(128, '\0');
+    out.replace(0, 4, "DDS ");
+    putLE32(out, 4, 124);
+    putLE32(out, 8, 0x1 | 0x2 | 0x4 | 0x1000 | 0x80000 | (count > 1 ? 0x20000 : 0));
+    putLE32(out, 12, static_cast<uint32_t>(full.getHeight()));
+    putLE32(out, 16, static_cast<uint32_t>(full.getWidth()));
+    putLE32(out, 20, static_cast<uint32_t>(squish::GetStorageRequirements(full.getWidth(), full.getHeight(), flags)));
+    putLE32(out, 28, count);
+    putLE32(out, 76, 32);
+    putLE32(out, 80, 0x4);
+    out.replace(84, 4, fourCC);
+    putLE32(out, 108, 0x1000 | (count > 1 ? 0x400008 : 0));
+
+    for (const img::Image& level : levels) {
+        const auto rgba = rgbaOf(level);
+        std::string blocks(
+            static_cast<size_t>(squish::GetStorageRequirements(level.getWidth(), level.getHeight(), flags)), '\0');
+        squish::CompressImage(rgba.data(), level.getWidth(), level.getHeight(), blocks.data(), flags);
+        out += blocks;
+    }
+    return out;
+}
+
+} // namespace mapgen

@@ -1,0 +1,99 @@
+#include "mapgen/TiffWriter.h"
+
+#include <geotiff.h>
+#include <geovalues.h>
+#include <xtiffio.h>
+
+#include <tiffio.h>
+
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+namespace mapgen {
+
+namespace {
+
+struct TiffCloser {
+    void operator()(TIFF* tiff) const { XTIFFClose(tiff); }
+};
+using TiffFile = std::unique_ptr<TIFF, TiffCloser>;
+
+TiffFile create(const std::string& path, int width, int height) {
+    TiffFile tiff(XTIFFOpen(path.c_str(), "w"));
+    if (!tiff) {
+        throw std::runtime_error("Couldn't create " + path);
+    }
+    const uint16_t extra[] = {EXTRASAMPLE_UNASSALPHA};
+    TIFFSetField(tiff.get(), TIFFTAG_IMAGEWIDTH, static_cast<uint32_t>(width));
+    TIFFSetField(tiff.get(), TIFFTAG_IMAGELENGTH, static_cast<uint32_t>(height));
+    TIFFSetField(tiff.get(), TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(tiff.get(), TIFFTAG_SAMPLESPERPIXEL, 4);
+    TIFFSetField(tiff.get(), TIFFTAG_EXTRASAMPLES, 1, extra);
+    TIFFSetField(tiff.get(), TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+    TIFFSetField(tiff.get(), TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tiff.get(), TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE);
+    TIFFSetField(tiff.get(), TIFFTAG_ROWSPERSTRIP, 32);
+    return tiff;
+}
+
+void writeGeoKeys(TIFF* tiff, const Georeferencing& georeferencing) {
+    const double scale[3] = {georeferencing.pixelWidth, georeferencing.pixelHeight, 0};
+    const double tiePoint[6] = {0, 0, 0, georeferencing.left, georeferencing.top, 0};
+    TIFFSetField(tiff, TIFFTAG_GEOPIXELSCALE, 3, scale);
+    TIFFSetField(tiff, TIFFTAG_GEOTIEPOINTS, 6, tiePoint);
+
+    GTIF* gtif = GTIFNew(tiff);
+    if (!gtif) {
+        throw std::runtime_error("Couldn't write geokeys");
+    }
+    const bool geographic = georeferencing.epsg == 4326;
+    GTIFKeySet(gtif, GTModelTypeGeoKey, TYPE_SHORT, 1, geographic ? ModelTypeGeographic : ModelTypeProjected);
+    GTIFKeySet(gtif, GTRasterTypeGeoKey, TYPE_SHORT, 1, RasterPixelIsArea);
+    if (geographic) {
+        GTIFKeySet(gtif, GeographicTypeGeoKey, TYPE_SHORT, 1, georeferencing.epsg);
+    } else {
+        GTIFKeySet(gtif, ProjectedCSTypeGeoKey, TYPE_SHORT, 1, georeferencing.epsg);
+    }
+    GTIFWriteKeys(gtif);
+    GTIFFree(gtif);
+}
+
+} // namespace
+
+void writeTiff(const std::string& path, const img::Image& image, const std::optional<Georeferencing>& georeferencing) {
+    const TiffFile tiff = create(path, image.getWidth(), image.getHeight());
+    if (georeferencing) {
+        writeGeoKeys(tiff.get(), *georeferencing);
+    }
+    std::vector<uint8_t> line(static_cast<size_t>(image.getWidth()) * 4);
+    for (int y = 0; y < image.getHeight(); ++y) {
+        const uint32_t* pixel = image.getPixels() + static_cast<size_t>(y) * image.getWidth();
+        for (int x = 0; x < image.getWidth(); ++x) {
+            line[4 * x] = pixel[x] >> 16 & 0xFF;
+            line[4 * x + 1] = pixel[x] >> 8 & 0xFF;
+            line[4 * x + 2] = pixel[x] & 0xFF;
+            line[4 * x + 3] = pixel[x] >> 24;
+        }
+        if (TIFFWriteScanline(tiff.get(), line.data(), static_cast<uint32_t>(y), 0) < 0) {
+            throw std::runtime_error("Couldn't write " + path);
+        }
+    }
+}
+
+void writeTiffWithoutPixels(const std::string& path, int width, int height,
+                            const std::optional<Georeferencing>& georeferencing) {
+    const TiffFile tiff = create(path, width, height);
+    if (georeferencing) {
+        writeGeoKeys(tiff.get(), *georeferencing);
+    }
+    // One strip of a few bytes: libtiff opens the file, and only decoding it would fail.
+    TIFFSetField(tiff.get(), TIFFTAG_ROWSPERSTRIP, static_cast<uint32_t>(height));
+    uint8_t strip[16] = {};
+    if (TIFFWriteRawStrip(tiff.get(), 0, strip, sizeof strip) < 0) {
+        throw std::runtime_error("Couldn't write " + path);
+    }
+}
+
+} // namespace mapgen

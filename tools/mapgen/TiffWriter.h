@@ -1,0 +1,27 @@
+// Writes TIFF and GeoTIFF rasters with libtiff and libgeotiff, for tests and the bundled map.
+#pragma once
+
+#include "libimg/Image.h"
+
+#include <optional>
+#include <string>
+
+namespace mapgen {
+
+// A north-up raster: model coordinates of its top-left corner and model units per pixel.
+struct Georeferencing {
+    int epsg = 4326; // 4326 for latitude and longitude, otherwise the code of a projected system
+    double left = 0;
+    double top = 0;
+    double pixelWidth = 1;
+    double pixelHeight = 1;
+};
+
+// RGBA, deflate-compressed; without georeferencing a plain TIFF. Throws std::runtime_error.
+void writeTiff(const std::string& path, const img::Image& image, const std::optional<Georeferencing>& georeferencing);
+
+// A TIFF whose tags claim the size but whose one strip holds no real pixels.
+void writeTiffWithoutPixels(const std::string& path, int width, int height,
+                            const std::optional<Georeferencing>& georeferencing = std::nullopt);
+
+} // namespace mapgen
