@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <stdexcept>
+#include <vector>
 
 namespace maps {
 
@@ -26,6 +28,43 @@ using Affine = std::array<double, 6>;
 
 std::pair<double, double> apply(const Affine& c, double x, double y) {
     return {c[0] + c[1] * x + c[2] * y, c[3] + c[4] * x + c[5] * y};
+}
+
+// Each tile pixel becomes the mean of a factor x factor block of the raster from (left, top) on,
+// pixels beyond the raster counting as transparent. At the lowest zoom this reads the raster once
+// instead of copying it whole and resampling the copy.
+void reduceInto(const img::Image& raster, img::Image& tile, int left, int top, int factor) {
+    const int64_t width = raster.getWidth();
+    const int64_t height = raster.getHeight();
+    const auto count = static_cast<uint64_t>(factor) * static_cast<uint64_t>(factor);
+    std::vector<uint64_t> sums(static_cast<size_t>(tile.getWidth()) * 4);
+    uint32_t* out = tile.getPixels();
+    for (int tileRow = 0; tileRow < tile.getHeight(); ++tileRow) {
+        std::fill(sums.begin(), sums.end(), 0);
+        const int64_t firstRow = top + int64_t{tileRow} * factor;
+        for (int64_t row = std::max<int64_t>(firstRow, 0); row < std::min(firstRow + factor, height); ++row) {
+            const uint32_t* line = raster.getPixels() + row * width;
+            for (int tileColumn = 0; tileColumn < tile.getWidth(); ++tileColumn) {
+                const int64_t firstColumn = left + int64_t{tileColumn} * factor;
+                uint64_t* sum = &sums[static_cast<size_t>(tileColumn) * 4];
+                for (int64_t column = std::max<int64_t>(firstColumn, 0);
+                     column < std::min(firstColumn + factor, width); ++column) {
+                    const uint32_t pixel = line[column];
+                    sum[0] += pixel & 0xFF;
+                    sum[1] += pixel >> 8 & 0xFF;
+                    sum[2] += pixel >> 16 & 0xFF;
+                    sum[3] += pixel >> 24;
+                }
+            }
+        }
+        for (size_t column = 0; column < sums.size() / 4; ++column) {
+            uint32_t pixel = 0;
+            for (int channel = 0; channel < 4; ++channel) {
+                pixel |= static_cast<uint32_t>((sums[4 * column + channel] + count / 2) / count) << (8 * channel);
+            }
+            *out++ = pixel;
+        }
+    }
 }
 
 } // namespace
@@ -228,9 +267,15 @@ std::unique_ptr<img::Image> GeoTIFFSource::loadTileImage(int page, int x, int y,
 
     const float scale = zoomToScale(zoom);
     const int side = static_cast<int>(tileSize / scale);
+    const int left = static_cast<int>(static_cast<float>(x) * tileSize / scale);
+    const int top = static_cast<int>(static_cast<float>(y) * tileSize / scale);
+    if (side > tileSize) {
+        auto tile = std::make_unique<img::Image>(tileSize, tileSize, 0);
+        reduceInto(image, *tile, left, top, side / tileSize);
+        return tile;
+    }
     auto tile = std::make_unique<img::Image>(side, side, 0);
-    image.copyTo(*tile, static_cast<int>(static_cast<float>(x) * tileSize / scale),
-                 static_cast<int>(static_cast<float>(y) * tileSize / scale));
+    image.copyTo(*tile, left, top);
     if (side != tileSize) {
         tile->scale(tileSize, tileSize);
     }
