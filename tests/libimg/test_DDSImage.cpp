@@ -85,19 +85,12 @@ TEST(DDSImageTest, ReadsTheAskedMipLevel) {
     }
 }
 
-void putLE32(std::string& bytes, size_t offset, uint32_t value) {
-    for (int i = 0; i < 4; ++i) {
-        bytes[offset + i] = static_cast<char>(value >> (8 * i) & 0xFF);
-    }
-}
-
 TEST(DDSImageTest, RefusesFilesThatDoNotHoldWhatTheirHeaderClaims) {
     const test::TempDir dir;
     const std::string good = mapgen::encodeDds(gradient(64, 64), DxtFormat::DXT1, 7);
-    // Header offsets: height 12, width 16, mip count 28, pixel format code 84; the levels follow at 128.
     const auto changed = [&](size_t offset, uint32_t value) {
         std::string bytes = good;
-        putLE32(bytes, offset, value);
+        mapgen::putLE32(bytes, offset, value);
         return bytes;
     };
     const struct {

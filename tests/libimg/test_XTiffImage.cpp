@@ -81,27 +81,12 @@ TEST(XTiffImageTest, RefusesFilesItCannotUseAndLeavesNoneOpen) {
     }
 }
 
-// Strip data that libtiff cannot decompress.
-std::string damagedRaster(const test::TempDir& dir) {
-    img::Image picture(256, 256, 0);
-    for (int y = 0; y < 256; ++y) {
-        for (int x = 0; x < 256; ++x) {
-            picture.drawPixel(x, y, 0xFF000000 | (x * 7919 + y * 104729) % 0xFFFFFF);
-        }
-    }
-    const std::string path = dir.path() + "damaged.tif";
-    mapgen::writeTiff(path, picture, std::nullopt);
-    std::string bytes = test::readFile(path);
-    for (size_t i = 2000; i < 60000; i += 3) {
-        bytes[i] = static_cast<char>(bytes[i] ^ 0x5A);
-    }
-    return dir.write("damaged.tif", bytes);
-}
-
 TEST(XTiffImageTest, AFailedReadLeavesTheImageUnloadedAndCanBeTriedAgain) {
     const test::TempDir dir;
+    const std::string path = dir.path() + "damaged.tif";
+    mapgen::writeDamagedTiff(path, std::nullopt);
     XTiffImage image;
-    image.loadTIFF(damagedRaster(dir));
+    image.loadTIFF(path);
     for (int attempt = 0; attempt < 2; ++attempt) {
         EXPECT_THAT([&] { image.loadFullImage(); }, ThrowsMessage<std::runtime_error>(StrEq("TIFF error")));
         EXPECT_FALSE(image.isFullImageLoaded());

@@ -1,5 +1,7 @@
 #include "mapgen/DdsWriter.h"
 
+#include "mapgen/Rgba.h"
+
 #include <squish.h>
 
 #include <algorithm>
@@ -9,27 +11,11 @@
 
 namespace mapgen {
 
-namespace {
-
-void putLE32(std::string& out, size_t offset, uint32_t value) {
+void putLE32(std::string& bytes, size_t offset, uint32_t value) {
     for (int i = 0; i < 4; ++i) {
-        out[offset + i] = static_cast<char>(value >> (8 * i) & 0xFF);
+        bytes[offset + i] = static_cast<char>(value >> (8 * i) & 0xFF);
     }
 }
-
-std::vector<uint8_t> rgbaOf(const img::Image& image) {
-    std::vector<uint8_t> rgba(static_cast<size_t>(image.getWidth()) * image.getHeight() * 4);
-    const uint32_t* pixel = image.getPixels();
-    for (size_t i = 0; i < rgba.size() / 4; ++i) {
-        rgba[4 * i] = pixel[i] >> 16 & 0xFF;
-        rgba[4 * i + 1] = pixel[i] >> 8 & 0xFF;
-        rgba[4 * i + 2] = pixel[i] & 0xFF;
-        rgba[4 * i + 3] = pixel[i] >> 24;
-    }
-    return rgba;
-}
-
-} // namespace
 
 int fullMipChain(int width, int height) {
     int levels = 1;
@@ -89,7 +75,7 @@ std::string encodeDds(const std::vector<img::Image>& levels, DxtFormat format) {
     putLE32(out, 108, 0x1000 | (count > 1 ? 0x400008 : 0));
 
     for (const img::Image& level : levels) {
-        const auto rgba = rgbaOf(level);
+        const auto rgba = rgbaBytes(level);
         std::string blocks(
             static_cast<size_t>(squish::GetStorageRequirements(level.getWidth(), level.getHeight(), flags)), '\0');
         squish::CompressImage(rgba.data(), level.getWidth(), level.getHeight(), blocks.data(), flags);

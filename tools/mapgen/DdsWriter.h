@@ -3,6 +3,8 @@
 
 #include "libimg/Image.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,10 @@ std::string encodeDds(const img::Image& image, DxtFormat format, int levels);
 
 // The file's bytes with the given pictures as its levels, each of which must be half the previous.
 std::string encodeDds(const std::vector<img::Image>& levels, DxtFormat format);
+
+// Header fields for tests that damage a file: height at 12, width at 16, mip count at 28,
+// pixel format code at 84; the levels follow from byte 128 on.
+void putLE32(std::string& bytes, size_t offset, uint32_t value);
 
 // The number of levels from the full size down to one pixel.
 int fullMipChain(int width, int height);

@@ -1,5 +1,7 @@
 #include "mapgen/TiffWriter.h"
 
+#include "mapgen/Rgba.h"
+
 #include <geotiff.h>
 #include <geovalues.h>
 #include <xtiffio.h>
@@ -7,6 +9,8 @@
 #include <tiffio.h>
 
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -67,16 +71,10 @@ void writeTiff(const std::string& path, const img::Image& image, const std::opti
     if (georeferencing) {
         writeGeoKeys(tiff.get(), *georeferencing);
     }
-    std::vector<uint8_t> line(static_cast<size_t>(image.getWidth()) * 4);
+    std::vector<uint8_t> rgba = rgbaBytes(image);
     for (int y = 0; y < image.getHeight(); ++y) {
-        const uint32_t* pixel = image.getPixels() + static_cast<size_t>(y) * image.getWidth();
-        for (int x = 0; x < image.getWidth(); ++x) {
-            line[4 * x] = pixel[x] >> 16 & 0xFF;
-            line[4 * x + 1] = pixel[x] >> 8 & 0xFF;
-            line[4 * x + 2] = pixel[x] & 0xFF;
-            line[4 * x + 3] = pixel[x] >> 24;
-        }
-        if (TIFFWriteScanline(tiff.get(), line.data(), static_cast<uint32_t>(y), 0) < 0) {
+        uint8_t* line = rgba.data() + static_cast<size_t>(y) * image.getWidth() * 4;
+        if (TIFFWriteScanline(tiff.get(), line, static_cast<uint32_t>(y), 0) < 0) {
             throw std::runtime_error("Couldn't write " + path);
         }
     }
@@ -94,6 +92,30 @@ void writeTiffWithoutPixels(const std::string& path, int width, int height,
     if (TIFFWriteRawStrip(tiff.get(), 0, strip, sizeof strip) < 0) {
         throw std::runtime_error("Couldn't write " + path);
     }
+}
+
+void writeDamagedTiff(const std::string& path, const std::optional<Georeferencing>& georeferencing) {
+    img::Image noise(256, 256, 0);
+    for (int y = 0; y < 256; ++y) {
+        for (int x = 0; x < 256; ++x) {
+            noise.drawPixel(x, y, 0xFF000000 | (x * 7919 + y * 104729) % 0xFFFFFF);
+        }
+    }
+    writeTiff(path, noise, georeferencing);
+
+    // libtiff writes the directory behind the strips, so this only hits compressed pixels.
+    std::string bytes;
+    {
+        std::ifstream in(path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    if (bytes.size() < 60000) {
+        throw std::runtime_error("Noise compressed too well to be damaged");
+    }
+    for (size_t i = 2000; i < 60000; i += 3) {
+        bytes[i] = static_cast<char>(bytes[i] ^ 0x5A);
+    }
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
 } // namespace mapgen

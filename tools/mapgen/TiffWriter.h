@@ -24,4 +24,7 @@ void writeTiff(const std::string& path, const img::Image& image, const std::opti
 void writeTiffWithoutPixels(const std::string& path, int width, int height,
                             const std::optional<Georeferencing>& georeferencing = std::nullopt);
 
+// A 256 x 256 TIFF whose strips libtiff cannot decompress; its tags are intact.
+void writeDamagedTiff(const std::string& path, const std::optional<Georeferencing>& georeferencing);
+
 } // namespace mapgen

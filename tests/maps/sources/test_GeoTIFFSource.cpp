@@ -172,19 +172,8 @@ TEST(GeoTIFFSourceTest, RefusesFilesWithoutGeoreferencing) {
 
 TEST(GeoTIFFSourceTest, ARasterThatCannotBeReadFailsEachTileUntilItCan) {
     const test::TempDir dir;
-    img::Image noise(256, 256, 0);
-    for (int y = 0; y < 256; ++y) {
-        for (int x = 0; x < 256; ++x) {
-            noise.drawPixel(x, y, 0xFF000000 | (x * 7919 + y * 104729) % 0xFFFFFF);
-        }
-    }
     const std::string path = dir.path() + "damaged.tif";
-    mapgen::writeTiff(path, noise, PROJECTIONS[0].georeferencing);
-    std::string bytes = test::readFile(path);
-    for (size_t i = 2000; i < 60000; i += 3) {
-        bytes[i] = static_cast<char>(bytes[i] ^ 0x5A);
-    }
-    dir.write("damaged.tif", bytes);
+    mapgen::writeDamagedTiff(path, PROJECTIONS[0].georeferencing);
 
     GeoTIFFSource source(path);
     for (int attempt = 0; attempt < 2; ++attempt) {
