@@ -491,7 +491,7 @@ void TestServer::serve(Connection& connection) {
             std::lock_guard<std::mutex> lock(mutex);
             log.push_back(request);
         }
-        if (!answer(stream, request, keepAlive) || !keepAlive) {
+        if (!answer(stream, request, keepAlive)) {
             if (ssl) {
                 SSL_shutdown(ssl.get());
             }
@@ -527,8 +527,11 @@ bool TestServer::answer(Stream& stream, const HttpRequest& request, bool keepAli
         head += name + ": " + value + "\r\n";
         hasLength = hasLength || sameName(name, "Content-Length");
     }
-    if (!hasLength && !bodiless) {
+    if (!hasLength && !bodiless && reply.withLength) {
         head += "Content-Length: " + std::to_string(reply.body.size()) + "\r\n";
+    }
+    if (!reply.withLength) {
+        keepAlive = false;
     }
     if (!keepAlive) {
         head += "Connection: close\r\n";
@@ -545,9 +548,9 @@ bool TestServer::answer(Stream& stream, const HttpRequest& request, bool keepAli
                 return false;
             }
         }
-        return true;
+        return keepAlive;
     }
-    return stream.write(withBody ? head + reply.body : head);
+    return stream.write(withBody ? head + reply.body : head) && keepAlive;
 }
 
 HttpHandler TestServer::handlerFor(const std::string& method, const std::string& path) const {

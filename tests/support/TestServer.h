@@ -58,6 +58,8 @@ struct HttpReply {
     std::string body;
     // Sent after the status line. Content-Length is added unless given here.
     HttpHeaders headers;
+    // False: no Content-Length; the body ends when the server closes the connection.
+    bool withLength = true;
     // Waited before anything is sent; cut short by stop.
     std::chrono::milliseconds delay{0};
     Kind kind = Kind::Normal;
@@ -129,6 +131,7 @@ private:
 
     void acceptLoop();
     void serve(Connection& connection);
+    // False when the connection is to end.
     bool answer(Stream& stream, const HttpRequest& request, bool keepAlive);
     HttpHandler handlerFor(const std::string& method, const std::string& path) const;
     // Waits up to the duration; false when stop cut it short.

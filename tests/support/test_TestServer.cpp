@@ -154,6 +154,20 @@ TEST(TestServer, HeadSendsTheLengthWithoutTheBody) {
     EXPECT_NE(fetched.headers.find("Last-Modified: Wed, 21 Oct 2015"), std::string::npos);
 }
 
+TEST(TestServer, EndsABodyWithoutLengthByClosing) {
+    test::TestServer server;
+    test::HttpReply unmeasured = test::HttpReply::ok("no length");
+    unmeasured.withLength = false;
+    server.on("GET", "/", unmeasured);
+    const std::vector<Fetched> fetched = fetchAll({server.url("/"), server.url("/")});
+    for (const Fetched& f : fetched) {
+        EXPECT_EQ(f.result, CURLE_OK) << curl_easy_strerror(f.result);
+        EXPECT_EQ(f.body, "no length");
+        EXPECT_EQ(f.headers.find("Content-Length"), std::string::npos);
+    }
+    EXPECT_EQ(server.connectionCount(), 2);
+}
+
 TEST(TestServer, CertificatesNameTheLoopbackHostsAndOnlyTheirAuthority) {
     test::TestServer server;
     test::TestServer foreign(test::TestServer::Scheme::Https, test::TestServer::Authority::Other);
