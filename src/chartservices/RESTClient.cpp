@@ -56,11 +56,14 @@ const char* HTTPException::what() const noexcept {
 }
 
 struct RESTClient::Request {
-    Method method = Method::Get;
+    Request(Method method, const std::string& url, const char* operation, std::atomic<bool>& cancel)
+        : method(method), url(url), operation(operation), cancel(&cancel) {}
+
+    Method method;
     std::string url;
     // Starts the message of a failed transfer: "GET_BIN", "POST", "GET_REDIRECT" or "HEAD".
     std::string operation;
-    std::atomic<bool>* cancel = nullptr;
+    std::atomic<bool>* cancel;
     bool follow = true;
     bool withCredentials = false;
     // Only the GET operations write their failures to the log.
@@ -103,10 +106,7 @@ std::string RESTClient::get(const std::string& url, std::atomic<bool>& cancel) {
 
 std::vector<uint8_t> RESTClient::getBinary(const std::string& url, std::atomic<bool>& cancel) {
     logger::verbose("GET '%s'", withoutQuery(url).c_str());
-    Request request;
-    request.url = url;
-    request.operation = "GET_BIN";
-    request.cancel = &cancel;
+    Request request(Method::Get, url, "GET_BIN", cancel);
     request.withCredentials = true;
     request.logged = true;
     run(request);
@@ -121,11 +121,7 @@ std::vector<uint8_t> RESTClient::getBinary(const std::string& url, std::atomic<b
 std::string RESTClient::post(const std::string& url, std::map<std::string, std::string> fields,
                              std::atomic<bool>& cancel) {
     logger::verbose("POST '%s'", withoutQuery(url).c_str());
-    Request request;
-    request.method = Method::Post;
-    request.url = url;
-    request.operation = "POST";
-    request.cancel = &cancel;
+    Request request(Method::Post, url, "POST", cancel);
     request.withCredentials = true;
     request.body = toPOSTString(fields);
     run(request);
@@ -137,10 +133,7 @@ std::string RESTClient::post(const std::string& url, std::map<std::string, std::
 
 std::string RESTClient::getRedirect(const std::string& url, std::atomic<bool>& cancel) {
     logger::verbose("GET_REDIRECT '%s'", withoutQuery(url).c_str());
-    Request request;
-    request.url = url;
-    request.operation = "GET_REDIRECT";
-    request.cancel = &cancel;
+    Request request(Method::Get, url, "GET_REDIRECT", cancel);
     request.follow = false;
     run(request);
     return request.redirect;
@@ -148,11 +141,7 @@ std::string RESTClient::getRedirect(const std::string& url, std::atomic<bool>& c
 
 int32_t RESTClient::head(const std::string& url, std::atomic<bool>& cancel) {
     logger::verbose("HEAD '%s'", withoutQuery(url).c_str());
-    Request request;
-    request.method = Method::Head;
-    request.url = url;
-    request.operation = "HEAD";
-    request.cancel = &cancel;
+    Request request(Method::Head, url, "HEAD", cancel);
     run(request);
     return static_cast<int32_t>(request.fileTime);
 }
@@ -248,6 +237,9 @@ long RESTClient::run(Request& request) {
         fail(request, "Address refused");
     }
     Easy curl(static_cast<CURL*>(createCURL(request.url, *request.cancel)), curl_easy_cleanup);
+    // The caller's flag is only known for the length of its request.
+    const std::unique_ptr<std::atomic<bool>*, void (*)(std::atomic<bool>**)> forget(
+        &cancelFlag, [](std::atomic<bool>** flag) { *flag = nullptr; });
     if (!curl) {
         fail(request, curl_easy_strerror(CURLE_FAILED_INIT));
     }
