@@ -178,7 +178,7 @@ void TileCache::loadAndCacheTile(const LoadJob& job) {
         if (job.generation == generation) {
             enterMemoryCache(job.name, std::move(image));
         }
-    } catch (const std::out_of_range&) {
+    } catch (const LoadCancelled&) {
         // Cancelled: the view asks again if it still shows the tile.
     } catch (const std::exception& e) {
         markFailed(job, e.what());

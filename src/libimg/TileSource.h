@@ -4,6 +4,7 @@
 #include "libimg/Image.h"
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -14,6 +15,13 @@ using TilePoint = std::pair<double, double>;
 
 // Longitude first, then latitude, in degrees.
 using WorldPosition = std::pair<double, double>;
+
+// What a load stopped by cancelPendingLoads throws. Only this means "cancelled": any other exception,
+// std::out_of_range included, is a failed tile.
+class LoadCancelled : public std::out_of_range {
+public:
+    LoadCancelled() : std::out_of_range("Cancelled") {}
+};
 
 // loadTileImage runs on a view's loader thread while the GUI thread keeps calling everything else;
 // getUniqueTileName is called from both.
@@ -45,7 +53,7 @@ public:
     // The tile's key in memory and its file path below the disk cache directory.
     virtual std::string getUniqueTileName(int page, int x, int y, int zoom) const = 0;
 
-    // A cancelled load throws std::out_of_range; any other exception marks the tile as failed.
+    // A cancelled load throws LoadCancelled; any other exception marks the tile as failed.
     virtual std::unique_ptr<Image> loadTileImage(int page, int x, int y, int zoom) = 0;
 
     virtual TilePoint worldToXY(double longitude, double latitude, int zoom) const = 0;

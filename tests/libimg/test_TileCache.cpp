@@ -122,6 +122,14 @@ TEST_F(TileCacheTest, TreatsAMissingImageAsAFailure) {
     EXPECT_THAT([&] { load(TILE); }, ThrowsMessage<std::runtime_error>(StrEq("Corrupt tile")));
 }
 
+// A number too large for std::stoi or an index past the end is a fault of the tile, not a cancel.
+TEST_F(TileCacheTest, TreatsAnOutOfRangeErrorOfTheSourceAsAFailureNotAsACancel) {
+    source->setPainter([](const TileId&) -> std::unique_ptr<img::Image> { throw std::out_of_range("stoi"); });
+    EXPECT_THAT([&] { load(TILE); }, ThrowsMessage<std::runtime_error>(StrEq("Corrupt tile")));
+    EXPECT_EQ(source->loadCount(TILE), 1);
+    EXPECT_EQ(log.count("v: Marking tile 0/1/2 as error: stoi"), 1);
+}
+
 TEST_F(TileCacheTest, CancellingStopsTheLoadAndEmptiesTheQueueButKeepsLoadedTiles) {
     const TileId cached{0, 0, 0, 0}, queued{0, 4, 4, 0};
     const auto cachedImage = load(cached);

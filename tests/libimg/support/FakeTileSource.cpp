@@ -99,7 +99,7 @@ std::unique_ptr<img::Image> FakeTileSource::loadTileImage(int page, int x, int y
     auto interrupted = [this] { return cancellable && cancelled; };
     changed.wait(lock, [&] { return !held || interrupted(); });
     if (interrupted()) {
-        throw std::out_of_range("Cancelled");
+        throw img::LoadCancelled();
     }
     lock.unlock();
     return paint(tile);
