@@ -1,0 +1,15 @@
+#include "platform/Network.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The HTTP library is set up once, before any test starts a thread.
+class NetworkSetUp : public testing::Environment {
+public:
+    void SetUp() override { platform::initNetworkLibrary(); }
+};
+
+const testing::Environment* const networkSetUp = testing::AddGlobalTestEnvironment(new NetworkSetUp);
+
+} // namespace

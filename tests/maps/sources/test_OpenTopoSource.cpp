@@ -1,0 +1,203 @@
+#include "maps/sources/OpenTopoSource.h"
+
+#include "libimg/TileCache.h"
+#include "libimg/support/Views.h"
+#include "platform/Platform.h"
+#include "support/Files.h"
+#include "support/LogCapture.h"
+#include "support/Snapshot.h"
+#include "support/TestServer.h"
+
+#include <gmock/gmock.h>
+
+#include <thread>
+
+using namespace std::chrono_literals;
+using maps::OpenTopoSource;
+using test::HttpReply;
+using testing::DoubleNear;
+using testing::ElementsAre;
+using testing::Pair;
+using testing::StartsWith;
+using testing::StrEq;
+using testing::ThrowsMessage;
+
+namespace {
+
+class OpenTopoSourceTest : public testing::Test {
+protected:
+    OpenTopoSourceTest() { online.topoHost = server.hostAndPort("localhost"); }
+
+    // A tile as the service sends it: a 256 x 256 PNG of one colour.
+    std::string pngTile(uint32_t color) {
+        const std::vector<uint32_t> pixels(256 * 256, color);
+        const std::string path = dir.path() + "tile.png";
+        test::writePng(path, pixels.data(), 256, 256);
+        return test::readFile(path);
+    }
+
+    void serveTile(int zoom, int x, int y, const std::string& png) {
+        server.on("GET", "/" + std::to_string(zoom) + "/" + std::to_string(x) + "/" + std::to_string(y) + ".png",
+                  HttpReply::ok(png, {{"Content-Type", "image/png"}}));
+    }
+
+    static std::shared_ptr<img::Image> waitForTile(img::TileCache& cache, int x, int y, int zoom) {
+        std::shared_ptr<img::Image> tile;
+        test::waitUntil([&] { return (tile = cache.getTile(0, x, y, zoom)) != nullptr; });
+        return tile;
+    }
+
+    test::TempDir dir;
+    test::LogCapture log;
+    test::TestServer server;
+    platform::OnlineConfig online = test::onlineConfig();
+};
+
+TEST_F(OpenTopoSourceTest, IsAWorldMapOfSlippyTiles) {
+    OpenTopoSource source(online);
+    EXPECT_EQ(source.getMinZoomLevel(), 0);
+    EXPECT_EQ(source.getMaxZoomLevel(), 17);
+    EXPECT_EQ(source.getInitialZoomLevel(), 12);
+    EXPECT_EQ(source.suggestInitialCenter(0), img::TilePoint(0, 0));
+    EXPECT_EQ(source.getTileDimensions(5), std::make_pair(256, 256));
+    EXPECT_EQ(source.getPageCount(), 1);
+    EXPECT_TRUE(source.supportsWorldCoords());
+    EXPECT_EQ(source.getCopyrightInfo(), "Map Data (c) OpenStreetMap, SRTM - Map Style (c) OpenTopoMap (CC-BY-SA)");
+    EXPECT_THAT(source.worldToXY(0, 0, 12), Pair(DoubleNear(2048, 1e-9), DoubleNear(2048, 1e-9)));
+    EXPECT_THAT(source.xyToWorld(0.25, 0.5, 0), Pair(DoubleNear(-90, 1e-9), DoubleNear(0, 1e-9)));
+    EXPECT_THAT(source.transformZoomedPoint(0, 2048, 1361, 12, 10), Pair(512, 340.25));
+
+    const std::string name = "a." + online.topoHost + "/12/2048/1361.png";
+    EXPECT_EQ(source.getUniqueTileName(0, 2048, 1361, 12), name);
+    EXPECT_EQ(source.getUniqueTileName(0, 2048, 1361, 12), name);
+    EXPECT_TRUE(source.isTileValid(0, 131071, 0, 17));
+    for (const auto& [page, x, y, zoom] : {std::tuple{1, 0, 0, 0}, {0, 1, 0, 0}, {0, -1, 0, 3}, {0, 0, 131072, 17}}) {
+        EXPECT_FALSE(source.isTileValid(page, x, y, zoom));
+        EXPECT_THAT([&] { source.getUniqueTileName(page, x, y, zoom); },
+                    ThrowsMessage<std::runtime_error>(StrEq("Invalid coordinates")));
+    }
+}
+
+TEST_F(OpenTopoSourceTest, TakesOnlyAPlainHostAndPortAsTileHost) {
+    for (const std::string host : {"tile.example-maps.org", "localhost:8443", "127.0.0.1:1"}) {
+        online.topoHost = host;
+        EXPECT_NO_THROW(OpenTopoSource{online}) << host;
+    }
+    online.topoHost = "";
+    EXPECT_THAT([&] { OpenTopoSource{online}; },
+                ThrowsMessage<std::runtime_error>(StrEq("No tile host configured in /Maps/topoHost")));
+    for (const std::string host : {"tiles.org/../..", "host:", ":8443", "host:84:43", "host:123456", "host:http",
+                                   "user@host", "host name", "host?x=1", "host#x", "ĥost", "host\\x", "host\n"}) {
+        online.topoHost = host;
+        EXPECT_THAT([&] { OpenTopoSource{online}; },
+                    ThrowsMessage<std::runtime_error>(StartsWith("Invalid tile host in /Maps/topoHost")))
+            << host;
+    }
+}
+
+TEST_F(OpenTopoSourceTest, AsksTheThreeServersInTurnStartingWithTheSecond) {
+    const std::string png = pngTile(0xFF336699);
+    for (int y : {1361, 1362, 1363, 1364}) {
+        serveTile(12, 2048, y, png);
+    }
+    OpenTopoSource source(online);
+    for (int y : {1361, 1362, 1363, 1364}) {
+        const auto tile = source.loadTileImage(0, 2048, y, 12);
+        EXPECT_EQ(test::pixelAt(*tile, 100, 100), 0xFF336699u);
+        source.getUniqueTileName(0, 2048, y, 12);
+    }
+
+    std::vector<std::string> asked;
+    for (const test::HttpRequest& request : server.requests()) {
+        asked.push_back(request.header("Host") + request.path);
+    }
+    const std::string host = online.topoHost;
+    EXPECT_THAT(asked, ElementsAre("b." + host + "/12/2048/1361.png", "c." + host + "/12/2048/1362.png",
+                                   "a." + host + "/12/2048/1363.png", "b." + host + "/12/2048/1364.png"));
+}
+
+TEST_F(OpenTopoSourceTest, StoresTheTilesOnDiskAndServesThemFromThereAfterARestart) {
+    const std::string cacheDir = dir.path() + "MapTiles/";
+    const std::string pngs[] = {pngTile(0xFF102030), pngTile(0xFF405060)};
+    serveTile(12, 2148, 1434, pngs[0]);
+    serveTile(12, 2149, 1434, pngs[1]);
+    {
+        img::TileCache cache(std::make_shared<OpenTopoSource>(online));
+        cache.setCacheDirectory(cacheDir);
+        waitForTile(cache, 2148, 1434, 12);
+        waitForTile(cache, 2149, 1434, 12);
+    }
+    ASSERT_EQ(server.requestCount(), 2u);
+    const std::string folder = cacheDir + "/a." + online.topoHost + "/12/";
+    EXPECT_EQ(test::readFile(folder + "2148/1434.png"), pngs[0]);
+    EXPECT_EQ(test::readFile(folder + "2149/1434.png"), pngs[1]);
+
+    img::TileCache restarted(std::make_shared<OpenTopoSource>(online));
+    restarted.setCacheDirectory(cacheDir);
+    const auto tile = restarted.getTile(0, 2149, 1434, 12);
+    ASSERT_NE(tile, nullptr);
+    EXPECT_EQ(test::pixelAt(*tile, 0, 255), 0xFF405060u);
+    EXPECT_EQ(server.requestCount(), 2u);
+}
+
+TEST_F(OpenTopoSourceTest, ReplacesAStoredTileThatCannotBeDecoded) {
+    const std::string cacheDir = dir.path() + "MapTiles/";
+    const std::string png = pngTile(0xFF708090);
+    serveTile(10, 545, 361, png);
+    const std::string stored = cacheDir + "/a." + online.topoHost + "/10/545/361.png";
+    platform::mkpath(platform::getDirNameFromPath(stored));
+    platform::writeFileAtomically(stored, "<html>captive portal</html>");
+
+    img::TileCache cache(std::make_shared<OpenTopoSource>(online));
+    cache.setCacheDirectory(cacheDir);
+    EXPECT_EQ(test::pixelAt(*waitForTile(cache, 545, 361, 10), 10, 10), 0xFF708090u);
+    EXPECT_EQ(server.requestCount(), 1u);
+    EXPECT_EQ(test::readFile(stored), png);
+}
+
+TEST_F(OpenTopoSourceTest, MarksATileThatTheServerRefusesAsFailed) {
+    server.on("GET", "/12/7/7.png", HttpReply::withStatus(404, "Tile not found"));
+    img::TileCache cache(std::make_shared<OpenTopoSource>(online));
+    cache.setCacheDirectory(dir.path() + "MapTiles/");
+
+    test::waitUntil([&] {
+        try {
+            cache.getTile(0, 7, 7, 12);
+            return false;
+        } catch (const std::runtime_error& e) {
+            return e.what() == std::string("Corrupt tile");
+        }
+    });
+    EXPECT_EQ(log.count("v: Marking tile 12/7/7 as error: Download error - HTTP status 404"), 1);
+    EXPECT_EQ(server.requestCount(), 1u);
+}
+
+TEST_F(OpenTopoSourceTest, CancelledDownloadIsAskedForAgainAndNotMarkedFailed) {
+    server.on("GET", "/12/3/4.png", HttpReply::hang());
+    img::TileCache cache(std::make_shared<OpenTopoSource>(online));
+
+    EXPECT_EQ(cache.getTile(0, 3, 4, 12), nullptr);
+    test::waitUntil([&] { return server.requestCount() == 1; });
+    cache.cancelPendingRequests();
+
+    // The loader is free again once the download has given up.
+    serveTile(12, 3, 5, pngTile(0xFF000080));
+    EXPECT_EQ(test::pixelAt(*waitForTile(cache, 3, 5, 12), 0, 0), 0xFF000080u);
+    EXPECT_EQ(log.count("Marking tile"), 0);
+
+    serveTile(12, 3, 4, pngTile(0xFF008000));
+    EXPECT_EQ(test::pixelAt(*waitForTile(cache, 3, 4, 12), 0, 0), 0xFF008000u);
+}
+
+TEST_F(OpenTopoSourceTest, ClosingAViewDuringAStalledDownloadTakesUnderASecond) {
+    server.on("GET", "/12/3/4.png", HttpReply::trickle(std::string(5000, 'x')));
+    auto cache = std::make_unique<img::TileCache>(std::make_shared<OpenTopoSource>(online));
+    EXPECT_EQ(cache->getTile(0, 3, 4, 12), nullptr);
+    test::waitUntil([&] { return server.requestCount() == 1; });
+
+    const auto start = std::chrono::steady_clock::now();
+    cache.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
+}
+
+} // namespace
