@@ -9,6 +9,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -382,6 +383,9 @@ void TestServer::acceptLoop() {
         if (fd < 0) {
             continue;
         }
+        // Without it a small answer waits for the client's delayed acknowledgement (some 40 ms).
+        const int noDelay = 1;
+        setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof noDelay);
         std::lock_guard<std::mutex> lock(mutex);
         if (stopping) {
             close(fd);
