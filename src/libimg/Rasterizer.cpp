@@ -1,5 +1,6 @@
 #include "libimg/Rasterizer.h"
 
+#include "libimg/TileSource.h"
 #include "platform/Logger.h"
 #include "platform/Platform.h"
 
@@ -168,7 +169,7 @@ void Rasterizer::logError(void* rasterizer, const char* message) {
 void Rasterizer::throwIfAborted(int page) const {
     if (cookie->isAborted()) {
         logger::verbose("Rendering of page %d aborted", page);
-        throw std::out_of_range("Cancelled");
+        throw LoadCancelled();
     }
 }
 

@@ -41,7 +41,7 @@ public:
     int getPageHeight(int page, int zoom) const;
 
     // Transparent beyond the page's edges. Night mode changes the paper only.
-    // Throws std::out_of_range "Cancelled" when rendering was aborted.
+    // Throws LoadCancelled ("Cancelled") when rendering was aborted.
     std::unique_ptr<Image> loadTile(int page, int x, int y, int zoom, bool night);
 
     // Only sets a flag: the render under way, and every one begun until resumeRendering, ends soon after.
