@@ -294,12 +294,14 @@ TEST_F(RESTClientTest, PlainHttpOnlyToLoopbackWhenAllowed) {
               "GET_BIN error: Address refused");
 }
 
+// Each limit on a client of its own, so that a loaded machine's slow handshake trips no other.
 TEST_F(RESTClientTest, LimitsStopStalledAndOversizedReplies) {
-    apis::RESTClient::Limits limits;
-    limits.connectTimeout = 1s;
-    limits.lowSpeedTime = 1s;
-    limits.maxBodySize = 1000;
-    apis::RESTClient bounded(test::onlineConfig(), limits);
+    apis::RESTClient::Limits small;
+    small.maxBodySize = 1000;
+    apis::RESTClient::Limits impatient;
+    impatient.lowSpeedTime = 1s;
+    apis::RESTClient::Limits quickConnect;
+    quickConnect.connectTimeout = 1s;
 
     server.on("GET", "/fits", test::HttpReply::ok(std::string(1000, 'x')));
     server.on("GET", "/large", test::HttpReply::ok(std::string(1001, 'x')));
@@ -307,18 +309,21 @@ TEST_F(RESTClientTest, LimitsStopStalledAndOversizedReplies) {
     unmeasured.withLength = false;
     server.on("GET", "/unmeasured", unmeasured);
     server.on("GET", "/trickle", test::HttpReply::trickle(std::string(30, 'x')));
+    test::TestServer silent;
+    silent.setSilent(true);
 
-    EXPECT_EQ(bounded.get(server.url("/fits"), cancel).size(), 1000u);
+    apis::RESTClient sized(test::onlineConfig(), small);
+    EXPECT_EQ(sized.get(server.url("/fits"), cancel).size(), 1000u);
     for (const std::string path : {"/large", "/unmeasured"}) {
-        EXPECT_EQ(thrown<std::runtime_error>([&] { bounded.get(server.url(path), cancel); }),
+        EXPECT_EQ(thrown<std::runtime_error>([&] { sized.get(server.url(path), cancel); }),
                   "GET_BIN error: Maximum file size exceeded")
             << path;
     }
-    EXPECT_EQ(thrown<std::runtime_error>([&] { bounded.get(server.url("/trickle"), cancel); }),
+    apis::RESTClient slow(test::onlineConfig(), impatient);
+    EXPECT_EQ(thrown<std::runtime_error>([&] { slow.get(server.url("/trickle"), cancel); }),
               "GET_BIN error: Timeout was reached");
-    test::TestServer silent;
-    silent.setSilent(true);
-    EXPECT_EQ(thrown<std::runtime_error>([&] { bounded.post(silent.url("/"), {}, cancel); }),
+    apis::RESTClient connecting(test::onlineConfig(), quickConnect);
+    EXPECT_EQ(thrown<std::runtime_error>([&] { connecting.post(silent.url("/"), {}, cancel); }),
               "POST error: Timeout was reached");
 }
 
