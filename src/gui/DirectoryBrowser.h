@@ -22,17 +22,22 @@ public:
     // Searched for in file names, ignoring case. Without a filter no file is listed.
     void setFilterRegex(const std::string& expression);
 
-    // When a folder cannot be read, these two throw and leave the browser and the list as they were.
+    // When a folder cannot be read, these three throw and leave the browser and the list as they were.
     void refresh(List& list);
+    // Lists the folder, ending in "/", and makes it the current one.
+    void showDirectory(List& list, const std::string& directory);
     // Acts on a clicked row: opens its folder, or returns the path that the user picked.
     std::optional<std::string> select(List& list, int id);
 
     void showCurrentEntries(List& list) const;
 
+    const std::string& getDirectory() const { return currentDirectory; }
+    // As listed: the ids of the list's rows index them.
+    const std::vector<platform::DirEntry>& getEntries() const { return entries; }
+
 private:
     using Entries = std::vector<platform::DirEntry>;
 
-    void showDirectory(List& list, const std::string& directory);
     void filterEntries(Entries& listing) const;
     static void sortEntries(Entries& listing);
     std::string parentDirectory() const;

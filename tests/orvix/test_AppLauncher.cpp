@@ -1,6 +1,7 @@
 #include "orvix/AppLauncher.h"
 
 #include "orvix/support/TabletTest.h"
+#include "platform/Platform.h"
 
 #include <utility>
 
@@ -50,13 +51,20 @@ TEST_F(AppLauncherTest, ShowsEveryCaptionEvenWithoutIcons) {
 
 TEST_F(AppLauncherTest, EveryButtonOpensItsAppWhoseCloseSymbolLeadsBack) {
     installIcons();
+    platform::mkpath(dir.path() + "aircraft/manuals");
     start();
     EXPECT_EQ(log.count("Couldn't load icon"), 0);
     gui->snapshot("launcher");
 
     const std::pair<const char*, const char*> apps[] = {
-        {"Charts", "Up one directory"}, {"Airports", "Airports"}, {"Routes", "Route"},        {"Maps", "Maps"},
-        {"Aircraft", "Aircraft"},       {"Notes", "Notes"},       {"Providers", "Providers"}, {"About", "About Orvix"},
+        {"Charts", "Up one directory"},
+        {"Airports", "Airports"},
+        {"Routes", "Route Wizard - Departure"},
+        {"Maps", "Maps"},
+        {"Aircraft", "Select a chart in: manuals"},
+        {"Notes", "Notes"},
+        {"Providers", "Providers"},
+        {"About", "About Orvix"},
     };
     for (const auto& [caption, text] : apps) {
         SCOPED_TRACE(caption);

@@ -1,6 +1,5 @@
 #include "orvix/apps/ChartsApp.h"
 
-#include "maps/sources/PDFSource.h"
 #include "platform/Logger.h"
 
 #include <algorithm>
@@ -133,25 +132,14 @@ void ChartsApp::setupCallbacks(const PdfPage& pdf) {
 }
 
 void ChartsApp::loadFile(PdfPage& pdf) {
-    auto source = std::make_shared<maps::PDFSource>(pdf.path);
-    auto stitcher = std::make_shared<img::Stitcher>(pdf.image, source);
-    stitcher->setCacheDirectory(api()->getDataPath() + "MapTiles/");
-
-    auto map = std::make_shared<maps::OverlayedMap>(stitcher, overlayConfig);
-    map->loadOverlayIcons(api()->getDataPath() + "icons/");
     // Holding the record here would keep the view and its loader thread alive after the tab is closed.
-    map->setRedrawCallback([pixMap = pdf.pixMap] { pixMap->invalidate(); });
-    map->updateImage();
-
-    pdf.source = std::move(source);
-    pdf.stitcher = std::move(stitcher);
-    pdf.map = std::move(map);
+    pdf.view = std::make_shared<DocumentView>(*api(), pdf.path, pdf.image, overlayConfig,
+                                              [pixMap = pdf.pixMap] { pixMap->invalidate(); });
     setTitle(pdf);
 }
 
 void ChartsApp::setTitle(const PdfPage& pdf) {
-    pdf.window->setCaption(
-        platform::formatString("Page %d / %d", pdf.stitcher->getCurrentPage() + 1, pdf.stitcher->getPageCount()));
+    pdf.window->setCaption(pdf.view->getPageCaption());
 }
 
 void ChartsApp::removeTab(const std::shared_ptr<Page>& page) {
@@ -173,7 +161,7 @@ ChartsApp::PdfPage* ChartsApp::getActivePdfPage() {
         return nullptr;
     }
     PdfPage& pdf = pages.at(tab - 1);
-    return pdf.map ? &pdf : nullptr;
+    return pdf.view ? &pdf : nullptr;
 }
 
 void ChartsApp::onMouseWheel(int direction, int, int) {
@@ -187,51 +175,45 @@ void ChartsApp::onMouseWheel(int direction, int, int) {
 
 void ChartsApp::onPlus() {
     if (PdfPage* pdf = getActivePdfPage()) {
-        pdf->map->zoomIn();
+        pdf->view->getMap().zoomIn();
     }
 }
 
 void ChartsApp::onMinus() {
     if (PdfPage* pdf = getActivePdfPage()) {
-        pdf->map->zoomOut();
+        pdf->view->getMap().zoomOut();
     }
 }
 
 void ChartsApp::onNextPage() {
     if (PdfPage* pdf = getActivePdfPage()) {
-        pdf->stitcher->nextPage();
+        pdf->view->getStitcher().nextPage();
         setTitle(*pdf);
     }
 }
 
 void ChartsApp::onPrevPage() {
     if (PdfPage* pdf = getActivePdfPage()) {
-        pdf->stitcher->prevPage();
+        pdf->view->getStitcher().prevPage();
         setTitle(*pdf);
     }
 }
 
 void ChartsApp::onRotate() {
     if (PdfPage* pdf = getActivePdfPage()) {
-        pdf->stitcher->rotateRight();
+        pdf->view->getStitcher().rotateRight();
     }
 }
 
 void ChartsApp::onPan(int x, int y, bool pressed, bool released) {
-    PdfPage* pdf = getActivePdfPage();
-    if (!pdf || released) {
-        return;
+    if (PdfPage* pdf = getActivePdfPage()) {
+        pdf->view->onDrag(x, y, pressed, released);
     }
-    if (!pressed && (x != pdf->panPosX || y != pdf->panPosY)) {
-        pdf->stitcher->pan(pdf->panPosX - x, pdf->panPosY - y);
-    }
-    pdf->panPosX = x;
-    pdf->panPosY = y;
 }
 
 bool ChartsApp::onTimer() {
     if (PdfPage* pdf = getActivePdfPage()) {
-        pdf->map->doWork();
+        pdf->view->getMap().doWork();
     }
     return true;
 }

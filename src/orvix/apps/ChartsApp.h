@@ -6,8 +6,8 @@
 #include "gui/widgets/MessageBox.h"
 #include "gui/widgets/PixMap.h"
 #include "gui/widgets/TabGroup.h"
-#include "maps/OverlayedMap.h"
 #include "orvix/App.h"
+#include "orvix/apps/DocumentView.h"
 
 #include <system_error>
 #include <vector>
@@ -27,12 +27,8 @@ private:
         std::shared_ptr<Window> window;
         std::shared_ptr<img::Image> image;
         std::shared_ptr<PixMap> pixMap;
-        // These three stay empty when the file could not be opened.
-        std::shared_ptr<img::TileSource> source;
-        std::shared_ptr<img::Stitcher> stitcher;
-        std::shared_ptr<maps::OverlayedMap> map;
-        int panPosX = 0;
-        int panPosY = 0;
+        // Empty when the file could not be opened.
+        std::shared_ptr<DocumentView> view;
     };
 
     void resetLayout();

@@ -10,7 +10,18 @@
 namespace test {
 
 FakeEnvironment::FakeEnvironment(const TempDir& programDir, const std::string& xplaneRoot)
-    : programPath(programDir.path()), navData(std::make_shared<xdata::XData>(xplaneRoot)) {}
+    : programPath(programDir.path()), navData(std::make_shared<xdata::XData>(xplaneRoot)),
+      airplanePath(programPath + "aircraft/") {}
+
+std::string FakeEnvironment::getAirplanePath() {
+    std::lock_guard<std::mutex> lock(airplaneMutex);
+    return airplanePath;
+}
+
+void FakeEnvironment::setAirplanePath(const std::string& path) {
+    std::lock_guard<std::mutex> lock(airplaneMutex);
+    airplanePath = path;
+}
 
 void FakeEnvironment::holdNavLoad() {
     navLoadHeld = true;

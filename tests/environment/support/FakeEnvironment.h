@@ -40,7 +40,9 @@ public:
     std::string getEarthTexturePath() override { return programPath + "earth/"; }
     void runInEnvironment(Job job) override { registerEnvironmentCallback(std::move(job)); }
     double getMagneticVariation(double latitude, double longitude) override { return latitude - longitude; }
-    std::string getAirplanePath() override { return programPath + "aircraft/"; }
+    // The program folder's "aircraft/" until set otherwise.
+    std::string getAirplanePath() override;
+    void setAirplanePath(const std::string& path);
     void reloadMetar() override { record("reloadMetar"); }
     void loadUserFixes(std::string file) override { record("loadUserFixes " + file); }
     void enableAndPowerPanel() override { record("enableAndPowerPanel"); }
@@ -60,6 +62,8 @@ private:
     const std::shared_ptr<xdata::XData> navData;
     std::atomic<bool> navLoadHeld{false};
     std::map<std::string, CommandHandler> commands;
+    std::mutex airplaneMutex;
+    std::string airplanePath;
     std::mutex callsMutex;
     std::vector<std::string> calls;
 };

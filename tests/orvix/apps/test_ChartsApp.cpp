@@ -1,5 +1,4 @@
-#include "gui/support/Pixels.h"
-#include "libimg/support/PdfBuilder.h"
+#include "orvix/support/Documents.h"
 #include "orvix/support/TabletTest.h"
 #include "platform/Platform.h"
 #include "support/Process.h"
@@ -8,19 +7,15 @@
 #include <filesystem>
 
 using test::Area;
+using test::BLUE;
+using test::GREEN;
+using test::HasSize;
+using test::RED;
 using testing::ElementsAre;
 
 namespace {
 
-constexpr uint32_t RED = 0xFFFF0000;
-constexpr uint32_t GREEN = 0xFF00FF00;
-constexpr uint32_t BLUE = 0xFF0000FF;
 const char* const UP = "Up one directory";
-
-MATCHER_P2(HasSize, width, height, "") {
-    *result_listener << "is " << arg.width << " x " << arg.height;
-    return std::abs(arg.width - width) <= 2 && std::abs(arg.height - height) <= 2;
-}
 
 size_t threadCount() {
     return platform::readDirectory("/proc/self/task").size();
@@ -28,13 +23,8 @@ size_t threadCount() {
 
 class ChartsAppTest : public test::TabletTest {
 protected:
-    // Each page has a 120 x 40 box of its colour in the middle, shown at 0.71 of its size at first.
     void writeChart(const std::string& name, std::initializer_list<uint32_t> pageColors = {RED}) {
-        test::PdfBuilder pdf;
-        for (uint32_t color : pageColors) {
-            pdf.page(400, 300).box(140, 130, 120, 40, color).text(20, 40, 20, "ILS RWY 07");
-        }
-        dir.write("charts/" + name, pdf.str());
+        dir.write("charts/" + name, test::documentWithPages(pageColors));
     }
 
     void startCharts() {
@@ -50,11 +40,7 @@ protected:
     }
 
     // Waits for the tile that holds the box.
-    Area box(uint32_t color = RED) {
-        Area area;
-        EXPECT_TRUE(test::eventually([&] { return (area = test::boundsOf(gui->frame(), color)).width > 0; }));
-        return area;
-    }
+    Area box(uint32_t color = RED) { return test::waitForBox(*gui, color); }
 };
 
 } // namespace
