@@ -33,7 +33,7 @@ Program::~Program() {
     }
 }
 
-void Program::start() {
+void Program::start(const std::string& workingDirectory) {
     const ScopedEnv home("HOME", root.path() + "home");
     const std::string errorFile = root.write("stderr", "");
     const std::string outputFile = root.write("stdout", "");
@@ -44,6 +44,9 @@ void Program::start() {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorFile.c_str(), O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputFile.c_str(), O_WRONLY, 0);
+    if (!workingDirectory.empty()) {
+        posix_spawn_file_actions_addchdir_np(&actions, workingDirectory.c_str());
+    }
     const int error = posix_spawn(&process, argv[0], &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
     if (error != 0) {

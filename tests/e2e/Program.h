@@ -20,7 +20,9 @@ public:
     std::string folder() const { return root.path() + "program/"; }
     std::string simulatorFolder() const { return root.path() + "xplane/"; }
 
-    void start();
+    // In the given working directory, else in the test's own. The desktop build has no aircraft
+    // folder and looks for the aircraft's manuals there.
+    void start(const std::string& workingDirectory = "");
     // The exit status; -1 when the process was killed by a signal or does not end.
     int waitForExit();
 

@@ -22,18 +22,22 @@ namespace {
 
 // The background colours of the launcher's icons, in the launcher's order.
 constexpr uint32_t CHARTS_ICON = 0xE69A1F;
-constexpr uint32_t ICONS[] = {CHARTS_ICON, 0x2F7FE0, 0x8C52D9, 0x2EA35C, 0xD9483F, 0xC9B21E, 0x17A2AD, 0xC2569A};
+constexpr uint32_t ROUTES_ICON = 0x8C52D9;
+constexpr uint32_t AIRCRAFT_ICON = 0xD9483F;
+constexpr uint32_t ICONS[] = {CHARTS_ICON, 0x2F7FE0, ROUTES_ICON, 0x2EA35C, AIRCRAFT_ICON, 0xC9B21E, 0x17A2AD, 0xC2569A};
 
 // In window pixels.
 constexpr Point SETTINGS_SYMBOL{40, 22};
 constexpr Point CLOSE_BUTTON{366, 420};
 constexpr Point FIRST_FILE_ROW{300, 247};
 constexpr Point TAB_CLOSE_SYMBOL{1155, 127};
+// Below "Up one directory" in a list without tabs.
+constexpr Point FIRST_MANUAL_ROW{300, 197};
 
 class ProgramTest : public testing::Test {
 protected:
-    void start() {
-        program.start();
+    void start(const std::string& workingDirectory = "") {
+        program.start(workingDirectory);
         window.emplace("^Orvix Flightpad  0.4.7$");
     }
 
@@ -42,9 +46,10 @@ protected:
         window->xdotool("click 1");
     }
 
-    Area waitFor(uint32_t color) {
+    Area waitFor(uint32_t color, int tolerance = 0) {
         Area area;
-        EXPECT_TRUE(test::eventually([&] { return (area = test::boundsOf(window->capture(), color)).width > 0; }))
+        EXPECT_TRUE(test::eventually(
+            [&] { return (area = test::boundsOf(window->capture(), color, tolerance)).width > 0; }))
             << program.log();
         return area;
     }
@@ -159,6 +164,57 @@ TEST_F(ProgramTest, AFolderWithoutRoomForTheLogOrTheTileCacheStillShowsCharts) {
                                   HasSubstr("w: Tiles are kept in memory only: "), Not(HasSubstr("Couldn't load file")),
                                   testing::EndsWith("v: Quitting main\n")));
     }
+}
+
+TEST_F(ProgramTest, ShowsTheFirstPageOfTheAircraftsManual) {
+    constexpr uint32_t ORANGE = 0xFFFF8000;
+    constexpr uint32_t TEAL = 0xFF008080;
+    const test::TempDir aircraft;
+    aircraft.write("manuals/checklist.pdf", test::PdfBuilder()
+                                                 .page(400, 300)
+                                                 .box(100, 100, 200, 100, ORANGE)
+                                                 .text(20, 40, 20, "BEFORE START")
+                                                 .page(400, 300)
+                                                 .box(100, 100, 200, 100, TEAL)
+                                                 .str());
+    start(aircraft.path());
+    click(waitFor(AIRCRAFT_ICON).center());
+    click(FIRST_MANUAL_ROW);
+
+    const Area box = waitFor(ORANGE);
+    const test::Frame frame = screenshot("program-manual");
+    EXPECT_NEAR(box.width, 200 * 0.707 * 1.5, 4);
+    EXPECT_NEAR(box.height, 100 * 0.707 * 1.5, 4);
+    EXPECT_EQ(test::boundsOf(frame, TEAL).width, 0);
+
+    window->requestClose();
+    expectCleanExit();
+}
+
+TEST_F(ProgramTest, FindsARouteOnTheBundledData) {
+    constexpr uint32_t AIRPORT_GREEN = 0x99CC00;
+    constexpr uint32_t AIRWAY_BLUE = 0x368BC1;
+    start();
+    click(waitFor(ROUTES_ICON).center());
+    ASSERT_TRUE(test::eventually([&] { return program.log().find("Nav data ready") != std::string::npos; }));
+    for (const char* code : {"EDHL", "EDDF"}) {
+        window->xdotool(std::string("type --delay 50 ") + code);
+        window->xdotool("key Return");
+    }
+
+    // Text strokes are blended with the background where the window scales them.
+    constexpr int TOLERANCE = 12;
+    const Area airports = waitFor(AIRPORT_GREEN, TOLERANCE);
+    const test::Frame frame = screenshot("program-route");
+    const Area airways = test::boundsOf(frame, AIRWAY_BLUE, TOLERANCE);
+    // One line: the departure on the left, the airways between it and the arrival.
+    EXPECT_GT(airways.width, 0);
+    EXPECT_LT(airports.x, airways.x);
+    EXPECT_GT(airports.x + airports.width, airways.x + airways.width);
+    EXPECT_NEAR(airways.y + airways.height / 2, airports.y + airports.height / 2, 6);
+
+    window->requestClose();
+    expectCleanExit();
 }
 
 TEST_F(ProgramTest, ClosingWhileTheWorldLoadsStillSavesTheSettings) {
