@@ -4,7 +4,6 @@
 #include "libxdata/world/Airport.h"
 #include "libxdata/world/World.h"
 
-#include <cmath>
 #include <iomanip>
 #include <sstream>
 
@@ -15,13 +14,6 @@ constexpr double NM_PER_KM = 0.539957;
 constexpr int ROUTE_TEXT_MARGIN = 40;
 constexpr const char* AIRPORT_COLOR = "99CC00";
 constexpr const char* AIRWAY_COLOR = "368BC1";
-
-std::shared_ptr<TextArea> createField(const std::shared_ptr<Window>& window, const std::shared_ptr<Label>& label) {
-    auto field = std::make_shared<TextArea>(window, "");
-    field->setMultiLine(false);
-    field->alignBelow(label, 0);
-    return field;
-}
 
 } // namespace
 
@@ -51,12 +43,19 @@ void RouteApp::createKeyboard(const std::shared_ptr<TextArea>& field, int x, std
     keyboard->setOnOk([this, onOk = std::move(onOk)] { api()->executeLater(onOk); });
 }
 
-void RouteApp::showDeparturePage() {
+std::shared_ptr<TextArea> RouteApp::showStep(const std::string& caption, const std::string& prompt) {
     reset();
-    window->setCaption("Route Wizard - Departure");
-    label = std::make_shared<Label>(window, "Departure airport code:");
+    window->setCaption(caption);
+    label = std::make_shared<Label>(window, prompt);
     label->alignInTopLeft();
-    departureField = createField(window, label);
+    auto field = std::make_shared<TextArea>(window, "");
+    field->setMultiLine(false);
+    field->alignBelow(label, 0);
+    return field;
+}
+
+void RouteApp::showDeparturePage() {
+    departureField = showStep("Route Wizard - Departure", "Departure airport code:");
     upperAirways = std::make_shared<Checkbox>(window, "Upper airways");
     upperAirways->alignBelow(departureField, 0);
     createKeyboard(departureField, 0, [this] {
@@ -81,11 +80,7 @@ void RouteApp::onDepartureEntered(const std::string& code) {
 }
 
 void RouteApp::showArrivalPage() {
-    reset();
-    window->setCaption("Route Wizard - Arrival");
-    label = std::make_shared<Label>(window, "Arrival airport code:");
-    label->alignInTopLeft();
-    arrivalField = createField(window, label);
+    arrivalField = showStep("Route Wizard - Arrival", "Arrival airport code:");
     createKeyboard(arrivalField, -5, [this] { onArrivalEntered(arrivalField->getText()); });
 }
 

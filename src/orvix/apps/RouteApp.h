@@ -25,6 +25,8 @@ public:
 private:
     // Drops the widgets of the current step.
     void reset();
+    // A fresh step: the caption, the prompt and an empty one-line field below it, which it returns.
+    std::shared_ptr<TextArea> showStep(const std::string& caption, const std::string& prompt);
     void showDeparturePage();
     void showArrivalPage();
     void onDepartureEntered(const std::string& code);
