@@ -1,3 +1,4 @@
+#include "libimg/support/PdfBuilder.h"
 #include "orvix/support/Documents.h"
 #include "orvix/support/TabletTest.h"
 #include "platform/Platform.h"
