@@ -24,7 +24,8 @@ namespace {
 constexpr uint32_t CHARTS_ICON = 0xE69A1F;
 constexpr uint32_t ROUTES_ICON = 0x8C52D9;
 constexpr uint32_t AIRCRAFT_ICON = 0xD9483F;
-constexpr uint32_t ICONS[] = {CHARTS_ICON, 0x2F7FE0, ROUTES_ICON, 0x2EA35C, AIRCRAFT_ICON, 0xC9B21E, 0x17A2AD, 0xC2569A};
+constexpr uint32_t ICONS[] = {CHARTS_ICON,   0x2F7FE0, ROUTES_ICON, 0x2EA35C,
+                              AIRCRAFT_ICON, 0xC9B21E, 0x17A2AD,    0xC2569A};
 
 // In window pixels.
 constexpr Point SETTINGS_SYMBOL{40, 22};
@@ -48,9 +49,9 @@ protected:
 
     Area waitFor(uint32_t color, int tolerance = 0) {
         Area area;
-        EXPECT_TRUE(test::eventually(
-            [&] { return (area = test::boundsOf(window->capture(), color, tolerance)).width > 0; }))
-            << program.log();
+        EXPECT_TRUE(test::eventually([&] {
+            return (area = test::boundsOf(window->capture(), color, tolerance)).width > 0;
+        })) << program.log();
         return area;
     }
 
@@ -171,12 +172,12 @@ TEST_F(ProgramTest, ShowsTheFirstPageOfTheAircraftsManual) {
     constexpr uint32_t TEAL = 0xFF008080;
     const test::TempDir aircraft;
     aircraft.write("manuals/checklist.pdf", test::PdfBuilder()
-                                                 .page(400, 300)
-                                                 .box(100, 100, 200, 100, ORANGE)
-                                                 .text(20, 40, 20, "BEFORE START")
-                                                 .page(400, 300)
-                                                 .box(100, 100, 200, 100, TEAL)
-                                                 .str());
+                                                .page(400, 300)
+                                                .box(100, 100, 200, 100, ORANGE)
+                                                .text(20, 40, 20, "BEFORE START")
+                                                .page(400, 300)
+                                                .box(100, 100, 200, 100, TEAL)
+                                                .str());
     start(aircraft.path());
     click(waitFor(AIRCRAFT_ICON).center());
     click(FIRST_MANUAL_ROW);

@@ -25,9 +25,15 @@ TEST_F(HostCommandsTest, AreRegisteredInOrderAndRemovedAtShutDown) {
 TEST_F(HostCommandsTest, OpenTheirAppOnlyAsTheyStart) {
     start();
     const std::pair<const char*, const char*> cases[] = {
-        {"Orvix/app_charts", "Files"},        {"Orvix/app_airports", "Airports"},     {"Orvix/app_routes", "Route"},
-        {"Orvix/app_maps", "Maps"},           {"Orvix/app_plane_manual", "Aircraft"}, {"Orvix/app_notes", "Notes"},
-        {"Orvix/app_navigraph", "Providers"}, {"Orvix/app_about", "About Orvix"},     {"Orvix/Home", "Charts"},
+        {"Orvix/app_charts", "Files"},
+        {"Orvix/app_airports", "Airports"},
+        {"Orvix/app_routes", "Route"},
+        {"Orvix/app_maps", "Maps"},
+        {"Orvix/app_plane_manual", "aircraft's manuals"},
+        {"Orvix/app_notes", "Notes"},
+        {"Orvix/app_navigraph", "Providers"},
+        {"Orvix/app_about", "About Orvix"},
+        {"Orvix/Home", "Charts"},
     };
     env->invoke("Orvix/app_notes");
     for (const auto& [command, text] : cases) {

@@ -107,7 +107,9 @@ void RouteApp::showRoute() {
 
     std::ostringstream text;
     text << std::fixed << std::setprecision(0);
-    text << "Route: \n" << toShortRouteDescription() << "\n" << "-----\n";
+    text << "Route: \n"
+         << toShortRouteDescription() << "\n"
+         << "-----\n";
     text << "Direct distance: " << directKm << "km / " << directKm * NM_PER_KM << "nm\n";
     text << "Route distance: " << routeKm << "km / " << routeKm * NM_PER_KM << "nm\n";
 

@@ -74,7 +74,8 @@ TEST_F(PlaneManualAppTest, WithoutManualsAHintLeadsToTheAircraftOrTheProgramFold
     env->setAirplanePath(dir.path() + "nowhere/");
     reenter();
     gui->click("Ok");
-    EXPECT_TRUE(gui->shows("Select a chart in: " + std::filesystem::path(dir.path()).parent_path().filename().string()));
+    EXPECT_TRUE(
+        gui->shows("Select a chart in: " + std::filesystem::path(dir.path()).parent_path().filename().string()));
     EXPECT_THAT(textsFrom(UP), ElementsAre(UP, "aircraft", "charts", "icons"));
 }
 
@@ -111,19 +112,16 @@ TEST_F(PlaneManualAppTest, LeafsThroughTheFoldersDocumentsInACircle) {
         const char* caption;
         uint32_t color;
     } steps[] = {
-        {Symbol::NEXT, "Page 1 / 3", BLUE},
-        {Symbol::NEXT, "Page 1 / 1", RED},
-        {Symbol::PREV, "Page 1 / 3", BLUE},
-        {Symbol::RIGHT, "Page 2 / 3", BLUE},
-        {Symbol::PREV, "Page 1 / 2", GREEN},
+        {Symbol::NEXT, "Page 1 / 3", BLUE},  {Symbol::NEXT, "Page 1 / 1", RED},   {Symbol::PREV, "Page 1 / 3", BLUE},
+        {Symbol::RIGHT, "Page 2 / 3", BLUE}, {Symbol::PREV, "Page 1 / 2", GREEN},
     };
     for (const auto& step : steps) {
         gui->click(step.button);
         EXPECT_TRUE(gui->shows(step.caption)) << step.caption;
         EXPECT_THAT(box(step.color), HasSize(85, 28));
     }
-    EXPECT_TRUE(log.hasInOrder({"i: Showing file 3 of 3", "i: Showing file 1 of 3", "i: Showing file 3 of 3",
-                                "i: Showing file 2 of 3"}));
+    EXPECT_TRUE(log.hasInOrder(
+        {"i: Showing file 3 of 3", "i: Showing file 1 of 3", "i: Showing file 3 of 3", "i: Showing file 2 of 3"}));
 }
 
 TEST_F(PlaneManualAppTest, ASingleDocumentIsItsOwnNeighbour) {
