@@ -145,9 +145,18 @@ TEST_F(DownloaderTest, RefusesABodyAboveTheLimit) {
     server.on("GET", "/fits", HttpReply::ok(std::string(1000, 'x')));
     server.on("GET", "/huge", HttpReply::ok(std::string(1001, 'x')));
 
+    // Without a length the body is only known to be too large once it arrives.
+    HttpReply unannounced = HttpReply::ok(std::string(100000, 'x'));
+    unannounced.withLength = false;
+    server.on("GET", "/unannounced", unannounced);
+
     EXPECT_EQ(small.download(server.url("/fits"), cancel).size(), 1000u);
-    EXPECT_THAT([&] { small.download(server.url("/huge"), cancel); },
-                ThrowsMessage<std::runtime_error>(StrEq("Download error: response larger than 1000 bytes")));
+    for (const char* path : {"/huge", "/unannounced"}) {
+        EXPECT_THAT([&] { small.download(server.url(path), cancel); },
+                    ThrowsMessage<std::runtime_error>(StrEq("Download error: response larger than 1000 bytes")))
+            << path;
+    }
+    EXPECT_EQ(small.download(server.url("/fits"), cancel).size(), 1000u);
 }
 
 TEST_F(DownloaderTest, CancelledBeforeTheStartAsksNothingAndTheNextDownloadRuns) {
