@@ -15,6 +15,11 @@ int LabelCache::getTextWidth(const std::string& text, int size, uint32_t color) 
     return stampFor(text, size, color).getWidth();
 }
 
+void LabelCache::clear() {
+    recent.clear();
+    older.clear();
+}
+
 const Image& LabelCache::stampFor(const std::string& text, int size, uint32_t color) {
     Key key{text, size, withAlpha(color, 0)};
     if (const auto found = recent.find(key); found != recent.end()) {

@@ -23,6 +23,9 @@ public:
                   Align align);
     int getTextWidth(const std::string& text, int size, uint32_t color);
 
+    // Drops every kept label.
+    void clear();
+
     // How many texts have been rendered since construction.
     size_t getRenderCount() const { return renders; }
 

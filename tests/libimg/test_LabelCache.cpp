@@ -70,6 +70,9 @@ TEST(LabelCache, KeepsTheLabelsInUseAndDropsTheRest) {
     EXPECT_EQ(draw("D"), 4u);
     EXPECT_EQ(draw("C"), 4u);
     EXPECT_EQ(draw("B"), 5u);
+
+    labels.clear();
+    EXPECT_EQ(draw("B"), 6u);
 }
 
 } // namespace
