@@ -225,6 +225,11 @@ TEST_F(NavigationPass, NothingIsDrawnWithoutWorldOrSwitches) {
     test::switchAll(*config, true);
     map->setNavWorld(nullptr);
     EXPECT_THAT(pixelsOf(drawn()), Each(GROUND));
+
+    // Nor in a view more than half around the world: not even the scale bar.
+    open(std::make_shared<test::FakeTileSource>(layoutOf(-250, 250, 80, -80)));
+    addVOR("VOR", 0, 0);
+    EXPECT_THAT(pixelsOf(drawn()), Each(GROUND));
 }
 
 TEST_F(NavigationPass, AnUnchangedViewRendersNoText) {
