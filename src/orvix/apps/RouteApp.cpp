@@ -40,7 +40,14 @@ void RouteApp::createKeyboard(const std::shared_ptr<TextArea>& field, int x, std
     keyboard->hideEnterKey();
     keyboard->setPosition(x, window->getContentHeight() - keyboard->getHeight());
     keyboard->setOnCancel([field] { field->setText(""); });
-    keyboard->setOnOk([this, onOk = std::move(onOk)] { api()->executeLater(onOk); });
+    keyboard->setOnOk([this, onOk = std::move(onOk), step = std::weak_ptr<Keyboard>(keyboard)] {
+        // Two enter keys read in one pass post two jobs; the first may already have left this step.
+        api()->executeLater([onOk, step] {
+            if (!step.expired()) {
+                onOk();
+            }
+        });
+    });
 }
 
 std::shared_ptr<TextArea> RouteApp::showStep(const std::string& caption, const std::string& prompt) {

@@ -92,6 +92,14 @@ TEST_F(RouteAppTest, AnUnknownAirportIsReportedAndTheCodeCanBeCorrected) {
     EXPECT_TRUE(gui->waitForText(LOWER_ROUTE));
 }
 
+TEST_F(RouteAppTest, AnEnterKeyTooManyIsForgottenWithItsStep) {
+    startRoutes();
+    gui->type("EDHL\n\n");
+    EXPECT_TRUE(gui->waitForText(ARRIVAL));
+    gui->type("EDDF\n\n");
+    EXPECT_TRUE(gui->waitForText(LOWER_ROUTE));
+}
+
 TEST_F(RouteAppTest, AnUnreachableArrivalIsReported) {
     startRoutes();
     enter("EDHL");
