@@ -12,6 +12,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -127,14 +128,36 @@ std::vector<DirEntry> readDirectory(const std::string& path) {
     return entries;
 }
 
-void writeFileAtomically(const std::string& path, std::string_view content) {
+void mkdirPrivate(const std::string& path) {
+    if (::mkdir(path.c_str(), S_IRWXU) == 0) {
+        return;
+    }
+    const std::error_code error(errno, std::generic_category());
+    if (error != std::errc::file_exists || !fs::is_directory(path)) {
+        throw fs::filesystem_error("cannot create directory", path, error);
+    }
+    fs::permissions(path, fs::perms::group_all | fs::perms::others_all, fs::perm_options::remove);
+}
+
+void writeFileAtomically(const std::string& path, std::string_view content, bool ownerOnly) {
     const std::string temporary = path + ".tmp";
     auto failure = [&] {
         return fs::filesystem_error("cannot write file", path, std::error_code(errno, std::generic_category()));
     };
 
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(temporary.c_str(), "wbe"), std::fclose);
+    const mode_t mode = ownerOnly ? S_IRUSR | S_IWUSR : 0666;
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+    // A temporary file left over from an earlier run keeps its old mode unless told otherwise.
+    if (fd < 0 || (ownerOnly && fchmod(fd, mode) != 0)) {
+        auto error = failure();
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        throw error;
+    }
+    std::unique_ptr<FILE, int (*)(FILE*)> file(fdopen(fd, "wb"), std::fclose);
     if (!file) {
+        ::close(fd);
         throw failure();
     }
     // The bytes must be on disk before the name points at them, or a power cut leaves an empty file.

@@ -39,11 +39,15 @@ bool fileExists(const std::string& path);
 void mkdir(const std::string& path);
 void mkpath(const std::string& path);
 void removeFile(const std::string& path);
+// Creates the folder for its owner alone, or takes group and other access from an existing
+// one. Throws std::filesystem::filesystem_error.
+void mkdirPrivate(const std::string& path);
 std::vector<DirEntry> readDirectory(const std::string& path);
 
 // Writes path + ".tmp" and renames it over the path, so that a failed or interrupted write
-// leaves the old file whole. Throws std::filesystem::filesystem_error.
-void writeFileAtomically(const std::string& path, std::string_view content);
+// leaves the old file whole. An owner-only file is readable and writable by its owner alone,
+// from its first byte on. Throws std::filesystem::filesystem_error.
+void writeFileAtomically(const std::string& path, std::string_view content, bool ownerOnly = false);
 
 std::string getLocalTime(const std::string& format);
 
