@@ -10,6 +10,7 @@
 #include <memory>
 #include <stdexcept>
 #include <type_traits>
+#include <utility>
 
 namespace apis {
 
@@ -19,6 +20,8 @@ static_assert(std::is_same<curl_off_t, int64_t>::value, "the progress callback's
 
 const char* const USER_AGENT = "Orvix 0.4.7";
 constexpr int MAX_REDIRECTS = 5;
+// Enough for an OAuth error object.
+constexpr size_t MAX_ERROR_BODY = 4096;
 // How often a waiting transfer looks at its cancel flag and the abort.
 constexpr int POLL_MS = 50;
 
@@ -48,7 +51,8 @@ bool isRedirect(long status) {
 
 } // namespace
 
-HTTPException::HTTPException(int status) : message("HTTP status " + std::to_string(status)), status(status) {
+HTTPException::HTTPException(int status, std::string body)
+    : message("HTTP status " + std::to_string(status)), status(status), body(std::move(body)) {
 }
 
 const char* HTTPException::what() const noexcept {
@@ -126,7 +130,8 @@ std::string RESTClient::post(const std::string& url, std::map<std::string, std::
     request.body = toPOSTString(fields);
     run(request);
     if (request.status != 200) {
-        throw HTTPException(static_cast<int>(request.status));
+        const size_t kept = std::min<size_t>(downloadBuffer.size(), MAX_ERROR_BODY);
+        throw HTTPException(static_cast<int>(request.status), std::string(downloadBuffer.begin(), downloadBuffer.begin() + kept));
     }
     return std::string(downloadBuffer.begin(), downloadBuffer.end());
 }

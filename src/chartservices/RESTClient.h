@@ -18,14 +18,17 @@ namespace apis {
 // A GET or POST answered with any status but 200.
 class HTTPException : public std::exception {
 public:
-    explicit HTTPException(int status);
+    explicit HTTPException(int status, std::string body = "");
     ~HTTPException() override = default;
     const char* what() const noexcept override;
     int getStatusCode() const { return status; }
+    // The start of a POST's reply body, where OAuth servers name their error; never logged.
+    const std::string& getBody() const { return body; }
 
 private:
     std::string message;
     int status;
+    std::string body;
 };
 
 // Every request takes the caller's cancel flag, clears it as it starts and ends with

@@ -75,6 +75,24 @@ TEST_F(RESTClientTest, AnyStatusButOkIsAnHttpError) {
     }
 }
 
+TEST_F(RESTClientTest, AFailedPostKeepsTheStartOfItsReplyForTheCaller) {
+    // OAuth servers tell a refused grant from an outage only in the body.
+    server.on("POST", "/token", test::HttpReply::withStatus(400, "{\"error\":\"invalid_grant\"}"));
+    server.on("POST", "/huge", test::HttpReply::withStatus(500, std::string(100000, 'x')));
+    try {
+        client.post(server.url("/token"), {}, cancel);
+        ADD_FAILURE() << "400 was taken as success";
+    } catch (const apis::HTTPException& e) {
+        EXPECT_EQ(e.getBody(), "{\"error\":\"invalid_grant\"}");
+    }
+    try {
+        client.post(server.url("/huge"), {}, cancel);
+        ADD_FAILURE() << "500 was taken as success";
+    } catch (const apis::HTTPException& e) {
+        EXPECT_EQ(e.getBody(), std::string(4096, 'x'));
+    }
+}
+
 TEST_F(RESTClientTest, CredentialsAreOneShotAndExcludeEachOther) {
     server.on("*", "/", test::HttpReply::ok("ok"));
     server.on("*", "/fails", test::HttpReply::withStatus(500));
