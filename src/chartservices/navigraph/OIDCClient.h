@@ -1,0 +1,122 @@
+// The Navigraph account login: OpenID Connect with PKCE through the user's browser and the
+// loopback receiver, ID token checks, silent refresh, and the encrypted login file. Every
+// authorized request of the Navigraph charts client goes through it.
+#pragma once
+
+#include "chartservices/Crypto.h"
+#include "chartservices/RESTClient.h"
+#include "chartservices/navigraph/AuthServer.h"
+#include "platform/OnlineConfig.h"
+
+#include <atomic>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace navigraph {
+
+// No usable login: the account must be linked again.
+class LoginException : public std::exception {
+public:
+    ~LoginException() override = default;
+    const char* what() const noexcept override;
+};
+
+class OIDCClient {
+public:
+    // Takes the identity provider's address, the client id and secret and the provider's key
+    // modulus ("/Navigraph/..." of the configuration). Reads no file and sends nothing.
+    explicit OIDCClient(const platform::OnlineConfig& online);
+    virtual ~OIDCClient();
+    OIDCClient(const OIDCClient&) = delete;
+    OIDCClient& operator=(const OIDCClient&) = delete;
+
+    // The login file lives in this folder; a stored login there is loaded at once.
+    void setCacheDirectory(const std::string& directory);
+
+    // Starts the receiver and returns the address to open in the user's browser. The function
+    // runs on the listener thread once the login completed. GUI thread.
+    std::string startAuth(std::function<void()> onSuccess);
+    // Stops waiting for the browser; a late reply is refused.
+    void cancelAuth();
+
+    // These never wait for the network.
+    bool canRelogin() const;
+    std::string getAccountName() const;
+    // Deletes the login file and forgets the tokens; the account name stays.
+    void logout();
+
+    // Authorized requests with the access token, refreshed once on 401. Throw LoginException
+    // when no usable login exists. Chart-service worker thread.
+    std::string get(const std::string& url);
+    std::vector<uint8_t> getBinary(const std::string& url);
+    // The last-modified time of the address's redirect target, -1 when it gives none.
+    int32_t getTimestamp(const std::string& url);
+    void tryWithRelogin(const std::function<void()>& request);
+
+private:
+    // What a verified ID token tells.
+    struct IDToken {
+        std::string subject;
+        std::string accountName;
+        std::string codeHash; // "" when the token names no code
+    };
+    // The browser login under way, or all empty.
+    struct Pending {
+        std::string codeVerifier;
+        std::string state;
+        std::string nonce;
+        int port = 0;
+    };
+
+    void onAuthReply(const std::map<std::string, std::string>& form);
+    bool relogin();
+    // Checks a token endpoint reply and makes its tokens the login; false when a logout came
+    // between (generation). Throws when the subject is not the expected one ("" for any).
+    bool handleToken(const std::string& reply, const std::string& expectedSubject, uint64_t generation);
+    // Fresh tokens were just issued: their times must be current. The nonce is checked when given.
+    IDToken loadIDToken(const std::string& token, bool fresh, const std::string* nonce) const;
+    void loadTokens();
+    // Under stateMutex.
+    void storeTokens();
+    void forgetTokens();
+    std::string redirectAddress(int port) const;
+    std::string passPhrase() const;
+
+    std::string identityUrl;
+    std::string keyModulus;
+    std::string clientId;
+    std::string clientSecret;
+    apis::RESTClient restClient;
+    std::atomic<bool> cancelToken{false};
+
+    // Serialises everything that talks to the provider or the charts service: the worker's
+    // requests with their refresh, and the code exchange of a browser reply. The GUI thread
+    // never takes it.
+    std::mutex loginMutex;
+
+    // Short lock of the login state: tokens, account, pending login, file and random
+    // generator. Never held across a network call.
+    mutable std::mutex stateMutex;
+    std::string loginFile;
+    std::string accountName;
+    std::string subject;
+    std::string accessToken;
+    std::string idToken;
+    std::string refreshToken;
+    // Counts logouts and refused refreshes, so that a reply that arrives later is dropped.
+    uint64_t generation = 0;
+    Pending pending;
+    std::function<void()> successCallback;
+    apis::Crypto crypto;
+
+    // Last, so that it is destroyed first: its listener thread is joined while every other
+    // field it may touch still exists.
+    AuthServer authServer;
+};
+
+} // namespace navigraph
