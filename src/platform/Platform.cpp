@@ -145,15 +145,15 @@ void writeFileAtomically(const std::string& path, std::string_view content, bool
         return fs::filesystem_error("cannot write file", path, std::error_code(errno, std::generic_category()));
     };
 
-    const mode_t mode = ownerOnly ? S_IRUSR | S_IWUSR : 0666;
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
-    // A temporary file left over from an earlier run keeps its old mode unless told otherwise.
-    if (fd < 0 || (ownerOnly && fchmod(fd, mode) != 0)) {
-        auto error = failure();
-        if (fd >= 0) {
-            ::close(fd);
-        }
-        throw error;
+    int flags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
+    if (ownerOnly) {
+        // A file made anew, never one left over (with its old mode) or planted as a link.
+        ::unlink(temporary.c_str());
+        flags |= O_EXCL | O_NOFOLLOW;
+    }
+    const int fd = ::open(temporary.c_str(), flags, ownerOnly ? S_IRUSR | S_IWUSR : 0666);
+    if (fd < 0) {
+        throw failure();
     }
     std::unique_ptr<FILE, int (*)(FILE*)> file(fdopen(fd, "wb"), std::fclose);
     if (!file) {

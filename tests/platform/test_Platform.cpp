@@ -78,6 +78,39 @@ TEST(Platform, AtomicWriteReplacesTheFileOrLeavesItWhole) {
     EXPECT_THAT(platform::readDirectory(dir.path()), testing::SizeIs(1));
 }
 
+TEST(Platform, OwnerOnlyFilesAndFoldersAreClosedToOthers) {
+    auto mode = [](const std::string& path) { return fs::status(path).permissions() & fs::perms::mask; };
+    test::TempDir dir;
+    const std::string folder = dir.path() + "private";
+    platform::mkdirPrivate(folder);
+    EXPECT_EQ(mode(folder), fs::perms::owner_all);
+    const std::string shared = dir.path() + "shared";
+    fs::create_directory(shared);
+    fs::permissions(shared, fs::perms::all);
+    platform::mkdirPrivate(shared);
+    EXPECT_EQ(mode(shared), fs::perms::owner_all);
+    EXPECT_THROW(platform::mkdirPrivate(dir.write("a-file", "")), fs::filesystem_error);
+
+    // A readable leftover and a planted link are replaced, never written through.
+    const std::string file = folder + "/secret";
+    const std::string target = dir.write("target", "untouched");
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+    for (const bool link : {false, true}) {
+        fs::remove(file + ".tmp");
+        if (link) {
+            fs::create_symlink(target, file + ".tmp");
+        } else {
+            dir.write("private/secret.tmp", "left over");
+            fs::permissions(file + ".tmp", fs::perms::all);
+        }
+        platform::writeFileAtomically(file, "token", true);
+        EXPECT_EQ(test::readFile(file), "token");
+        EXPECT_EQ(mode(file), fs::perms::owner_read | fs::perms::owner_write);
+    }
+    EXPECT_EQ(test::readFile(target), "untouched");
+    EXPECT_EQ(mode(target), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+}
+
 TEST(Platform, CaseChangesOnlyAsciiLetters) {
     EXPECT_EQ(platform::upper("`abzä{-1"), "`ABZä{-1");
     EXPECT_EQ(platform::lower("@ABZÄ[-1"), "@abzÄ[-1");

@@ -191,7 +191,7 @@ int32_t OIDCClient::getTimestamp(const std::string& url) {
 }
 
 void OIDCClient::tryWithRelogin(const std::function<void()>& request) {
-    std::lock_guard<std::mutex> login(loginMutex);
+    std::lock_guard<std::timed_mutex> login(loginMutex);
     auto currentAccessToken = [this] {
         std::lock_guard<std::mutex> lock(stateMutex);
         return accessToken;
@@ -223,18 +223,25 @@ void OIDCClient::tryWithRelogin(const std::function<void()>& request) {
 
 void OIDCClient::onAuthReply(const std::map<std::string, std::string>& form) {
     logger::verbose("Checking phase 1 tokens");
-    std::unique_lock<std::mutex> login(loginMutex);
-
-    Pending attempt;
-    {
-        std::lock_guard<std::mutex> lock(stateMutex);
-        attempt = pending;
-    }
     const auto state = form.find("state");
     if (state == form.end()) {
         throw std::runtime_error("No state");
     }
-    if (attempt.state.empty() || !apis::Crypto::secretsEqual(state->second, attempt.state)) {
+    Pending attempt;
+    auto stillPending = [&] {
+        std::lock_guard<std::mutex> lock(stateMutex);
+        attempt = pending;
+        return !attempt.state.empty() && apis::Crypto::secretsEqual(state->second, attempt.state);
+    };
+    // A worker's request may hold the login for a while; a new login started by the GUI
+    // meanwhile joins this thread, so it must not wait that long.
+    std::unique_lock<std::timed_mutex> login(loginMutex, std::defer_lock);
+    do {
+        if (!stillPending()) {
+            throw std::runtime_error("Invalid state, the link only works once!");
+        }
+    } while (!login.try_lock_for(std::chrono::milliseconds(100)));
+    if (!stillPending()) {
         throw std::runtime_error("Invalid state, the link only works once!");
     }
     logger::verbose("State: Check");

@@ -97,7 +97,7 @@ private:
     // Serialises everything that talks to the provider or the charts service: the worker's
     // requests with their refresh, and the code exchange of a browser reply. The GUI thread
     // never takes it.
-    std::mutex loginMutex;
+    std::timed_mutex loginMutex;
 
     // Short lock of the login state: tokens, account, pending login, file and random
     // generator. Never held across a network call.

@@ -516,6 +516,27 @@ TEST_F(OIDCClientTest, TheGuiNeverWaitsForARefreshAndALogoutDuringOneWins) {
     EXPECT_FALSE(platform::fileExists(loginFile()));
 }
 
+TEST_F(OIDCClientTest, ANewLoginDoesNotWaitForARequestUnderWay) {
+    ASSERT_NO_FATAL_FAILURE(login());
+    charts.on("GET", "/1/stuck", test::HttpReply::hang());
+    auto request = std::async(std::launch::async,
+                              [&] { return thrown<std::exception>([&] { client->get(charts.url("/1/stuck")); }); });
+    ASSERT_TRUE(test::eventually([&] { return charts.requestCount() == 1; }));
+
+    // A reply arrives while the worker holds the login; the user then starts over.
+    const test::FakeBrowser::Form form = browser.open(startAuth());
+    auto reply = std::async(std::launch::async, [&] { return browser.submit(form); });
+    ASSERT_TRUE(test::eventually([&] { return log.count("Checking phase 1 tokens") == 2; }));
+    const auto start = std::chrono::steady_clock::now();
+    const std::string second = startAuth();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+    EXPECT_EQ(reply.get().body, ERROR_PAGE + "Invalid state, the link only works once!");
+
+    charts.stop();
+    EXPECT_THAT(request.get(), StartsWith("GET_BIN error: "));
+    EXPECT_EQ(browser.login(second).body, SUCCESS_PAGE);
+}
+
 TEST_F(OIDCClientTest, TimestampIsTheLastModifiedTimeOfTheRedirectTarget) {
     ASSERT_NO_FATAL_FAILURE(login());
     charts.on("GET", "/1/airports", test::HttpReply::redirect(charts.url("/files/airports.json")));
