@@ -4,6 +4,7 @@
 #include "support/LogCapture.h"
 #include "support/Process.h"
 #include "support/TestServer.h"
+#include "support/Thrown.h"
 
 #include <gmock/gmock.h>
 
@@ -20,17 +21,6 @@ public:
     void SetUp() override { platform::initNetworkLibrary(); }
 };
 const testing::Environment* const networkSetUp = testing::AddGlobalTestEnvironment(new NetworkSetUp);
-
-// The exception's message, "" when none was thrown.
-template <typename Exception, typename Call>
-std::string thrown(Call call) {
-    try {
-        call();
-    } catch (const Exception& e) {
-        return e.what();
-    }
-    return "";
-}
 
 class RESTClientTest : public testing::Test {
 protected:
@@ -183,7 +173,7 @@ TEST_F(RESTClientTest, FollowsFiveRedirectsAndNoMore) {
     }
     server.on("GET", "/hop6", test::HttpReply::ok("end"));
     EXPECT_EQ(client.get(server.url("/hop1"), cancel), "end");
-    EXPECT_EQ(thrown<std::runtime_error>([&] { client.get(server.url("/hop0"), cancel); }),
+    EXPECT_EQ(test::thrown<std::runtime_error>([&] { client.get(server.url("/hop0"), cancel); }),
               "GET_BIN error: Number of redirects hit maximum amount");
     EXPECT_EQ(server.requests().back().path, "/hop5");
 }
@@ -196,12 +186,12 @@ TEST_F(RESTClientTest, RefusesRedirectsToAddressesItMayNotAsk) {
     server.on("GET", "/toOutside", test::HttpReply::redirect("http://example.invalid/"));
     server.on("GET", "/toFile", test::HttpReply::redirect("file:///etc/passwd"));
 
-    EXPECT_EQ(thrown<std::runtime_error>([&] { client.get(server.url("/toPlain"), cancel); }),
+    EXPECT_EQ(test::thrown<std::runtime_error>([&] { client.get(server.url("/toPlain"), cancel); }),
               "GET_BIN error: Redirect refused");
     EXPECT_EQ(plain.requestCount(), 0u);
     EXPECT_EQ(loopbackClient.get(server.url("/toPlain"), cancel), "plain");
     for (const std::string path : {"/toOutside", "/toFile"}) {
-        EXPECT_EQ(thrown<std::runtime_error>([&] { loopbackClient.get(server.url(path), cancel); }),
+        EXPECT_EQ(test::thrown<std::runtime_error>([&] { loopbackClient.get(server.url(path), cancel); }),
                   "GET_BIN error: Redirect refused")
             << path;
     }
@@ -249,7 +239,7 @@ TEST_F(RESTClientTest, TheCancelFlagEndsARequestUnderWay) {
                                            {"head", [&] { client.head(server.url("/hang"), cancel); }}}) {
         const std::size_t before = server.requestCount();
         std::future<std::string> result =
-            std::async(std::launch::async, [&] { return thrown<std::out_of_range>(c.call); });
+            std::async(std::launch::async, [&] { return test::thrown<std::out_of_range>(c.call); });
         ASSERT_TRUE(test::eventually([&] { return server.requestCount() == before + 1; })) << c.name;
         cancel = true;
         ASSERT_EQ(result.wait_for(1s), std::future_status::ready) << c.name;
@@ -263,7 +253,7 @@ TEST_F(RESTClientTest, AbortEndsAHangingRequestAndEveryLaterOne) {
     server.on("GET", "/hang", test::HttpReply::hang());
     server.on("GET", "/", test::HttpReply::ok("fine"));
     std::future<std::string> result = std::async(std::launch::async, [&] {
-        return thrown<std::out_of_range>([&] { client.get(server.url("/hang"), cancel); });
+        return test::thrown<std::out_of_range>([&] { client.get(server.url("/hang"), cancel); });
     });
     ASSERT_TRUE(test::eventually([&] { return server.requestCount() == 1; }));
 
@@ -273,8 +263,8 @@ TEST_F(RESTClientTest, AbortEndsAHangingRequestAndEveryLaterOne) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
     EXPECT_EQ(result.get(), "Cancelled");
 
-    EXPECT_EQ(thrown<std::out_of_range>([&] { client.get(server.url("/"), cancel); }), "Cancelled");
-    EXPECT_EQ(thrown<std::out_of_range>([&] { client.post(server.url("/"), {}, cancel); }), "Cancelled");
+    EXPECT_EQ(test::thrown<std::out_of_range>([&] { client.get(server.url("/"), cancel); }), "Cancelled");
+    EXPECT_EQ(test::thrown<std::out_of_range>([&] { client.post(server.url("/"), {}, cancel); }), "Cancelled");
     EXPECT_EQ(server.requestCount(), 1u);
 }
 
@@ -282,11 +272,11 @@ TEST_F(RESTClientTest, RefusesACertificateOfAnotherAuthority) {
     test::TestServer foreign(test::TestServer::Scheme::Https, test::TestServer::Authority::Other);
     foreign.on("GET", "/", test::HttpReply::ok("untrusted"));
     server.on("GET", "/", test::HttpReply::ok("trusted"));
-    EXPECT_THAT(thrown<std::runtime_error>([&] { client.get(foreign.url("/"), cancel); }),
+    EXPECT_THAT(test::thrown<std::runtime_error>([&] { client.get(foreign.url("/"), cancel); }),
                 StartsWith("GET_BIN error: SSL peer certificate"));
     // Without the test authority in the configuration, the system's store does not know ours.
     apis::RESTClient systemStore{platform::OnlineConfig()};
-    EXPECT_THAT(thrown<std::runtime_error>([&] { systemStore.get(server.url("/"), cancel); }),
+    EXPECT_THAT(test::thrown<std::runtime_error>([&] { systemStore.get(server.url("/"), cancel); }),
                 StartsWith("GET_BIN error: SSL peer certificate"));
     EXPECT_EQ(foreign.requestCount() + server.requestCount(), 0u);
 }
@@ -304,11 +294,11 @@ TEST_F(RESTClientTest, PlainHttpOnlyToLoopbackWhenAllowed) {
                                   {"HEAD", [&](apis::RESTClient& c) { c.head(plain.url("/"), cancel); }}};
     apis::RESTClient loopback(test::onlineConfig(true));
     for (const Case& c : cases) {
-        EXPECT_EQ(thrown<std::runtime_error>([&] { c.call(client); }), c.prefix + " error: Address refused");
-        EXPECT_EQ(thrown<std::exception>([&] { c.call(loopback); }), "") << c.prefix;
+        EXPECT_EQ(test::thrown<std::runtime_error>([&] { c.call(client); }), c.prefix + " error: Address refused");
+        EXPECT_EQ(test::thrown<std::exception>([&] { c.call(loopback); }), "") << c.prefix;
     }
     EXPECT_EQ(plain.requestCount(), cases.size());
-    EXPECT_EQ(thrown<std::runtime_error>([&] { loopback.get("http://example.invalid/", cancel); }),
+    EXPECT_EQ(test::thrown<std::runtime_error>([&] { loopback.get("http://example.invalid/", cancel); }),
               "GET_BIN error: Address refused");
 }
 
@@ -333,15 +323,15 @@ TEST_F(RESTClientTest, LimitsStopStalledAndOversizedReplies) {
     apis::RESTClient sized(test::onlineConfig(), small);
     EXPECT_EQ(sized.get(server.url("/fits"), cancel).size(), 1000u);
     for (const std::string path : {"/large", "/unmeasured"}) {
-        EXPECT_EQ(thrown<std::runtime_error>([&] { sized.get(server.url(path), cancel); }),
+        EXPECT_EQ(test::thrown<std::runtime_error>([&] { sized.get(server.url(path), cancel); }),
                   "GET_BIN error: Maximum file size exceeded")
             << path;
     }
     apis::RESTClient slow(test::onlineConfig(), impatient);
-    EXPECT_EQ(thrown<std::runtime_error>([&] { slow.get(server.url("/trickle"), cancel); }),
+    EXPECT_EQ(test::thrown<std::runtime_error>([&] { slow.get(server.url("/trickle"), cancel); }),
               "GET_BIN error: Timeout was reached");
     apis::RESTClient connecting(test::onlineConfig(), quickConnect);
-    EXPECT_EQ(thrown<std::runtime_error>([&] { connecting.post(silent.url("/"), {}, cancel); }),
+    EXPECT_EQ(test::thrown<std::runtime_error>([&] { connecting.post(silent.url("/"), {}, cancel); }),
               "POST error: Timeout was reached");
 }
 

@@ -7,6 +7,7 @@
 #include "support/LogCapture.h"
 #include "support/Process.h"
 #include "support/TestServer.h"
+#include "support/Thrown.h"
 
 #include <gmock/gmock.h>
 #include <nlohmann/json.hpp>
@@ -29,17 +30,6 @@ namespace {
 
 const std::string SUCCESS_PAGE = "Orvix: Success, you can close this tab now!";
 const std::string ERROR_PAGE = "Orvix Error: ";
-
-// The exception's message, "" when none was thrown.
-template <typename Exception, typename Call>
-std::string thrown(Call call) {
-    try {
-        call();
-    } catch (const Exception& e) {
-        return e.what();
-    }
-    return "";
-}
 
 int modeOf(const std::string& path) {
     struct stat info {};
@@ -162,7 +152,7 @@ TEST_F(OIDCClientTest, BrowserLoginLinksTheAccountAndStoresItPrivately) {
 
 TEST_F(OIDCClientTest, WithoutALoginRequestsFailWithoutSendingAnything) {
     EXPECT_FALSE(client->canRelogin());
-    EXPECT_EQ(thrown<navigraph::LoginException>([&] { client->get(chartsUrl()); }), "Login required");
+    EXPECT_EQ(test::thrown<navigraph::LoginException>([&] { client->get(chartsUrl()); }), "Login required");
     EXPECT_THROW(client->getBinary(chartsUrl()), navigraph::LoginException);
     EXPECT_THROW(client->getTimestamp(chartsUrl()), navigraph::LoginException);
     EXPECT_EQ(charts.requestCount(), 0u);
@@ -249,7 +239,7 @@ TEST_F(OIDCClientTest, OnlyARefusedGrantUnlinksTheAccount) {
         const std::string file = test::readFile(loginFile());
         provider.expireAccessTokens();
         provider.failTokenRequests(c.failure);
-        EXPECT_EQ(thrown<std::exception>([&] { client->get(chartsUrl()); }), c.message);
+        EXPECT_EQ(test::thrown<std::exception>([&] { client->get(chartsUrl()); }), c.message);
         EXPECT_EQ(client->canRelogin(), !c.unlinks);
         EXPECT_EQ(platform::fileExists(loginFile()), !c.unlinks);
         if (!c.unlinks) {
@@ -269,7 +259,7 @@ TEST_F(OIDCClientTest, ARefreshThatFailsInTransferKeepsTheLogin) {
     client = std::make_unique<navigraph::OIDCClient>(distrusting);
     client->setCacheDirectory(folder);
     ASSERT_TRUE(client->canRelogin());
-    EXPECT_THAT(thrown<std::runtime_error>([&] { client->get(chartsUrl()); }), StartsWith("POST error: "));
+    EXPECT_THAT(test::thrown<std::runtime_error>([&] { client->get(chartsUrl()); }), StartsWith("POST error: "));
     EXPECT_TRUE(client->canRelogin());
     EXPECT_TRUE(platform::fileExists(loginFile()));
 }
@@ -499,7 +489,7 @@ TEST_F(OIDCClientTest, TheGuiNeverWaitsForARefreshAndALogoutDuringOneWins) {
     provider.expireAccessTokens();
     const auto slowness = 6s;
     provider.failTokenRequests(Failure::Slow, slowness);
-    auto request = std::async(std::launch::async, [&] { return thrown<std::exception>([&] { client->get(chartsUrl()); }); });
+    auto request = std::async(std::launch::async, [&] { return test::thrown<std::exception>([&] { client->get(chartsUrl()); }); });
     ASSERT_TRUE(test::eventually([&] { return provider.tokenRequests("refresh_token") == 1; }));
 
     const auto start = std::chrono::steady_clock::now();
@@ -520,7 +510,7 @@ TEST_F(OIDCClientTest, ANewLoginDoesNotWaitForARequestUnderWay) {
     ASSERT_NO_FATAL_FAILURE(login());
     charts.on("GET", "/1/stuck", test::HttpReply::hang());
     auto request = std::async(std::launch::async,
-                              [&] { return thrown<std::exception>([&] { client->get(charts.url("/1/stuck")); }); });
+                              [&] { return test::thrown<std::exception>([&] { client->get(charts.url("/1/stuck")); }); });
     ASSERT_TRUE(test::eventually([&] { return charts.requestCount() == 1; }));
 
     // A reply arrives while the worker holds the login; the user then starts over.
