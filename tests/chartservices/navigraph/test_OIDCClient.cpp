@@ -598,6 +598,11 @@ TEST_F(OIDCClientTest, EndToEndWithARealBrowser) {
     const std::string wrapper = browserDir.write("browser.sh", script);
     std::filesystem::permissions(wrapper, std::filesystem::perms::owner_all);
     test::ScopedEnv browserVariable("BROWSER", wrapper);
+    // With a display or a desktop, xdg-open asks the desktop's default browser instead.
+    test::ScopedEnv display("DISPLAY", std::nullopt);
+    test::ScopedEnv wayland("WAYLAND_DISPLAY", std::nullopt);
+    test::ScopedEnv desktop("XDG_CURRENT_DESKTOP", std::nullopt);
+    test::ScopedEnv session("DESKTOP_SESSION", std::nullopt);
 
     platform::openBrowser(startAuth());
     const bool linked = test::eventually([&] { return successes > 0; });
