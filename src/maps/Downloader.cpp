@@ -56,15 +56,25 @@ void Downloader::setHideURLs(bool hide) {
     hideURLs = hide;
 }
 
+bool Downloader::isValidCookie(const std::string& name, const std::string& value) {
+    const auto clean = [](const std::string& text) { return text.find_first_of("\r\n;=") == std::string::npos; };
+    return !name.empty() && clean(name) && clean(value);
+}
+
 void Downloader::setCookies(const std::map<std::string, std::string>& cookies) {
     if (cookies.empty()) {
         return;
     }
     std::string text;
     for (const auto& [name, value] : cookies) {
+        if (!isValidCookie(name, value)) {
+            // The name may be anything; it is not repeated.
+            throw std::invalid_argument("Invalid cookie");
+        }
         text += name + "=" + value + "; ";
     }
     curl_easy_setopt(curl, CURLOPT_COOKIE, text.c_str());
+    withCookies = true;
 }
 
 std::vector<uint8_t> Downloader::download(const std::string& url, std::atomic<bool>& cancel) {
@@ -86,6 +96,9 @@ std::vector<uint8_t> Downloader::download(const std::string& url, std::atomic<bo
             location != nullptr) {
             if (redirects == limits.maxRedirects) {
                 throw std::runtime_error(curlError(CURLE_TOO_MANY_REDIRECTS));
+            }
+            if (withCookies && platform::originOf(location) != platform::originOf(address)) {
+                throw std::runtime_error("Download error: redirect to another host refused");
             }
             address = location;
             continue;

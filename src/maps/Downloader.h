@@ -41,8 +41,15 @@ public:
     // For addresses that carry an access key.
     void setHideURLs(bool hide);
 
-    // Sent with every later request, as "name=value; " for each pair in key order.
+    // Sent with every later request, as "name=value; " for each pair in key order. A pair that
+    // isValidCookie refuses throws std::invalid_argument and leaves the cookies as they were.
+    // While cookies are set, a redirect to another scheme, host or port is refused, so that
+    // they never reach a server they were not meant for.
     void setCookies(const std::map<std::string, std::string>& cookies);
+
+    // A name or value that could end the cookie header or start another pair is refused:
+    // CR, LF, ';' or '=' anywhere, or an empty name.
+    static bool isValidCookie(const std::string& name, const std::string& value);
 
     // The body of the final response after at most DownloadLimits::maxRedirects redirects. Throws
     // img::LoadCancelled when the flag is or becomes set, std::runtime_error for every other failure.
@@ -69,6 +76,7 @@ private:
     const platform::OnlineConfig online;
     const DownloadLimits limits;
     bool hideURLs = false;
+    bool withCookies = false;
 };
 
 } // namespace maps

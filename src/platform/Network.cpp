@@ -62,4 +62,24 @@ bool isAllowedAddress(const std::string& url, const OnlineConfig& online) {
     return host == "127.0.0.1" || host == "localhost" || endsWith(host, ".localhost");
 }
 
+std::string originOf(const std::string& url) {
+    const std::string lower = lowerCase(url);
+    const std::string::size_type schemeEnd = lower.find("://");
+    if (schemeEnd == std::string::npos) {
+        return "";
+    }
+    const std::string scheme = lower.substr(0, schemeEnd);
+    const std::string::size_type hostStart = schemeEnd + 3;
+    const std::string::size_type hostEnd = lower.find_first_of("/?#", hostStart);
+    std::string authority = lower.substr(hostStart, hostEnd == std::string::npos ? std::string::npos : hostEnd - hostStart);
+    authority = authority.substr(authority.find('@') == std::string::npos ? 0 : authority.rfind('@') + 1);
+    // A colon after the last "]" separates the port, also for bracketed IPv6 hosts.
+    const std::string::size_type colon = authority.rfind(':');
+    const std::string::size_type bracket = authority.rfind(']');
+    if (colon == std::string::npos || (bracket != std::string::npos && colon < bracket)) {
+        authority += scheme == "https" ? ":443" : scheme == "http" ? ":80" : "";
+    }
+    return scheme + "://" + authority;
+}
+
 } // namespace platform

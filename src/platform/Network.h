@@ -18,4 +18,9 @@ void initNetworkLibrary();
 // is refused.
 bool isAllowedAddress(const std::string& url, const OnlineConfig& online);
 
+// "scheme://host:port" of an address in lower case, with the scheme's default port when it
+// names none: two addresses with the same origin reach the same server. "" when the address
+// has no scheme.
+std::string originOf(const std::string& url);
+
 } // namespace platform

@@ -78,6 +78,36 @@ TEST_F(DownloaderTest, SendsTheCookiesInKeyOrderWithEveryLaterRequest) {
     EXPECT_EQ(requests[2].header("Cookie"), "a=1; b=2;");
 }
 
+TEST_F(DownloaderTest, RefusesCookiesThatCouldEndTheHeader) {
+    server.on("GET", "/tile", HttpReply::ok("x"));
+    downloader.setCookies({{"a", "1"}});
+    for (const auto& [name, value] : std::vector<std::pair<std::string, std::string>>{
+             {"", "1"}, {"a=b", "1"}, {"a", "1; admin=1"}, {"a", "1\r\nX-Evil: 1"}, {"a\n", "1"}, {"a", "x=="}}) {
+        EXPECT_THROW(downloader.setCookies({{"ok", "1"}, {name, value}}), std::invalid_argument) << name << value;
+    }
+    get(server.url("/tile"));
+    EXPECT_EQ(server.requests().at(0).header("Cookie"), "a=1;");
+}
+
+TEST_F(DownloaderTest, WithCookiesFollowsRedirectsOnlyOnTheirOwnHost) {
+    test::TestServer other;
+    other.on("GET", "/tile", HttpReply::ok("elsewhere"));
+    server.on("GET", "/tile", HttpReply::ok("here"));
+    server.on("GET", "/same", HttpReply::redirect("/tile"));
+    server.on("GET", "/other-port", HttpReply::redirect(other.url("/tile")));
+    server.on("GET", "/other-host", HttpReply::redirect(server.url("/tile", "localhost")));
+
+    EXPECT_EQ(get(server.url("/other-port")), "elsewhere");
+    downloader.setCookies({{"CloudFront-Signature", "s1g"}});
+    EXPECT_EQ(get(server.url("/same")), "here");
+    for (const char* path : {"/other-port", "/other-host"}) {
+        EXPECT_THAT([&] { get(server.url(path)); },
+                    ThrowsMessage<std::runtime_error>(StrEq("Download error: redirect to another host refused")));
+    }
+    ASSERT_EQ(other.requestCount(), 1u);
+    EXPECT_FALSE(other.requests()[0].hasHeader("Cookie"));
+}
+
 TEST_F(DownloaderTest, FollowsUpToFiveRedirectsToTheFinalBody) {
     server.on("GET", "/final", HttpReply::ok("the tile"));
     server.on("GET", "/relative", HttpReply::redirect("/final", 301));

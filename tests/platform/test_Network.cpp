@@ -39,3 +39,20 @@ TEST(Network, InitialisingTwiceIsHarmless) {
     platform::initNetworkLibrary();
     platform::initNetworkLibrary();
 }
+
+TEST(Network, OriginNamesSchemeHostAndPort) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"https://Charts.Example.org/1/airports?x=1", "https://charts.example.org:443"},
+        {"https://charts.example.org:443/a", "https://charts.example.org:443"},
+        {"https://charts.example.org:8443#frag", "https://charts.example.org:8443"},
+        {"http://127.0.0.1/", "http://127.0.0.1:80"},
+        {"https://user@evil.org/", "https://evil.org:443"},
+        {"https://[::1]/x", "https://[::1]:443"},
+        {"https://[::1]:9/x", "https://[::1]:9"},
+        {"example.org/x", ""},
+    };
+    for (const auto& [url, origin] : cases) {
+        EXPECT_EQ(platform::originOf(url), origin) << url;
+    }
+    EXPECT_NE(platform::originOf("https://127.0.0.1:1000/"), platform::originOf("https://localhost:1000/"));
+}
