@@ -287,6 +287,22 @@ TEST_F(OIDCClientTest, ASecondLoginReplacesTheFirst) {
     EXPECT_TRUE(client->canRelogin());
 }
 
+TEST_F(OIDCClientTest, ACancelledLoginRefusesItsLateReply) {
+    const test::FakeBrowser::Form form = browser.open(startAuth());
+    client->cancelAuth();
+    // The receiver may still be winding down: then it answers, but without taking the reply.
+    std::string answer;
+    try {
+        answer = browser.submit(form).body;
+    } catch (const std::runtime_error&) {
+        answer = "not reached";
+    }
+    EXPECT_NE(answer, SUCCESS_PAGE);
+    EXPECT_FALSE(client->canRelogin());
+    EXPECT_EQ(successes, 0);
+    EXPECT_EQ(provider.tokenRequests("authorization_code"), 0);
+}
+
 TEST_F(OIDCClientTest, AReplyThatFailsIsAnsweredAndTheReceiverWaitsForTheRightOne) {
     const std::string url = startAuth();
     const test::FakeBrowser::Form form = browser.open(url);
