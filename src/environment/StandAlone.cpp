@@ -5,6 +5,7 @@
 #include "platform/Logger.h"
 #include "platform/Network.h"
 #include "platform/Platform.h"
+#include "platform/QuitSignals.h"
 
 #include <cstdlib>
 #include <iostream>
@@ -13,6 +14,8 @@
 namespace {
 
 void runTablet() {
+    // From the start, so that a signal during start-up still ends the program through the closing path.
+    const platform::QuitSignals quitSignals;
     // Before any thread of ours exists.
     platform::initNetworkLibrary();
     auto environment = std::make_shared<orvix::StandAloneEnvironment>();
@@ -26,7 +29,7 @@ void runTablet() {
     tablet.startApp();
     tablet.toggleTablet();
     const bool wasShown = tablet.isShown();
-    environment->eventLoop();
+    environment->eventLoop(quitSignals);
     tablet.stopApp();
 
     if (!wasShown) {

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <optional>
+#include <utility>
 
 namespace orvix {
 namespace {
@@ -53,8 +54,13 @@ std::string StandAloneEnvironment::findXPlaneInstallationPath() {
     return root;
 }
 
-void StandAloneEnvironment::eventLoop() {
+void StandAloneEnvironment::eventLoop(const platform::QuitSignals& quitSignals) {
+    bool closing = false;
     while (driver->handleEvents()) {
+        if (quitSignals.received() && !std::exchange(closing, true)) {
+            logger::info("Closing on a signal to end");
+            driver->killWindow();
+        }
         runEnvironmentCallbacks();
         lastFrameTime = static_cast<float>(driver->getLastDrawTime() / 1000.0);
     }

@@ -4,6 +4,7 @@
 
 #include "environment/Environment.h"
 #include "environment/SimulatedTraffic.h"
+#include "platform/QuitSignals.h"
 
 namespace orvix {
 
@@ -14,8 +15,8 @@ public:
     StandAloneEnvironment();
     ~StandAloneEnvironment() override;
 
-    // Returns when the window is closed.
-    void eventLoop();
+    // Returns when the window is closed, or after a signal to end the program has closed it.
+    void eventLoop(const platform::QuitSignals& quitSignals);
 
     // The simulator's root folder, or "" when there is no installation.
     static std::string findXPlaneInstallationPath();

@@ -3,6 +3,7 @@
 #include "platform/Platform.h"
 #include "support/Process.h"
 
+#include <cerrno>
 #include <csignal>
 #include <filesystem>
 #include <system_error>
@@ -51,6 +52,12 @@ void Program::start(const std::string& workingDirectory) {
     posix_spawn_file_actions_destroy(&actions);
     if (error != 0) {
         throw std::system_error(error, std::generic_category(), executable);
+    }
+}
+
+void Program::sendSignal(int signal) {
+    if (process == 0 || kill(process, signal) != 0) {
+        throw std::system_error(errno, std::generic_category(), "kill");
     }
 }
 

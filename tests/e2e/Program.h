@@ -23,6 +23,7 @@ public:
     // In the given working directory, else in the test's own. The desktop build has no aircraft
     // folder and looks for the aircraft's manuals there.
     void start(const std::string& workingDirectory = "");
+    void sendSignal(int signal);
     // The exit status; -1 when the process was killed by a signal or does not end.
     int waitForExit();
 

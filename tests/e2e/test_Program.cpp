@@ -8,7 +8,10 @@
 #include "support/Snapshot.h"
 
 #include <gmock/gmock.h>
+#include <nlohmann/json.hpp>
 
+#include <csignal>
+#include <cstring>
 #include <fstream>
 #include <optional>
 
@@ -232,6 +235,23 @@ TEST_F(ProgramTest, ClosingWhileTheWorldLoadsStillSavesTheSettings) {
 
     expectCleanExit();
     EXPECT_THAT(program.log(), Not(HasSubstr("Nav data ready")));
+}
+
+TEST_F(ProgramTest, ASignalToEndClosesLikeTheWindowAndKeepsTheSettings) {
+    const std::string settings = program.folder() + "orvix.prf";
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(sigabbrev_np(signal));
+        platform::removeFile(settings);
+        start();
+        waitFor(CHARTS_ICON);
+        program.sendSignal(signal);
+
+        expectCleanExit();
+        EXPECT_THAT(program.log(), AllOf(HasSubstr("i: Closing on a signal to end"), HasSubstr("Shutting down GLFW")));
+        const auto stored = nlohmann::json::parse(test::readFile(settings), nullptr, false);
+        ASSERT_TRUE(stored.is_object()) << test::readFile(settings);
+        EXPECT_EQ(stored.at("general").at("show_fps"), true);
+    }
 }
 
 TEST_F(ProgramTest, AFailedStartSaysWhyAndEndsWithAnErrorStatus) {
