@@ -89,6 +89,19 @@ TEST(XData, LoadsTheExpectedWorld) {
                             MatchesRegex("i: Loaded nav data in [0-9]+\\.[0-9][0-9] seconds")));
 }
 
+TEST(XData, ReadsFilesThatBeginWithAByteOrderMark) {
+    Installation sim;
+    for (const auto& entry : fs::recursive_directory_iterator(sim.dir.path())) {
+        if (entry.is_regular_file()) {
+            const std::string name = entry.path().string();
+            sim.replace(name.substr(sim.dir.path().size()), "\xEF\xBB\xBF" + readFile(name));
+        }
+    }
+    ASSERT_EQ(sim.load(), "");
+    EXPECT_EQ(describe(sim.world()), readFile(testdataDir() + "xplane_world.txt"));
+    EXPECT_THAT(sim.warnings(), ElementsAre());
+}
+
 TEST(XData, EndsTheLoadAtAFaultyRequiredFile) {
     const std::pair<std::string, Step> files[] = {
         {AIRPORTS, Step::AIRPORTS},

@@ -38,6 +38,11 @@ std::optional<std::string_view> LineReader::next(bool loneCrEndsLine) {
     unread.remove_prefix(std::min(unread.size(), end + (isCrLf ? 2 : 1)));
 
     if (isFirstLine) {
+        // Editors on some systems begin a UTF-8 file with a byte-order mark.
+        constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
+        if (line.substr(0, BYTE_ORDER_MARK.size()) == BYTE_ORDER_MARK) {
+            line.remove_prefix(BYTE_ORDER_MARK.size());
+        }
         hasCrLineEnds = !isCrLf && !ending.empty() && ending.front() == '\r';
     }
     if (!line.empty() && line.back() == '\r') {

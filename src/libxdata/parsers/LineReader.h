@@ -10,7 +10,7 @@
 namespace xdata {
 
 // LF and CR LF always end a line. A lone CR does so only where asked for, or in a file whose
-// first line ends that way; elsewhere it is part of the line.
+// first line ends that way; elsewhere it is part of the line. A byte-order mark before the first line is dropped.
 class LineReader {
 public:
     explicit LineReader(const std::string& file);

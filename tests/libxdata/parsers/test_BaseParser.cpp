@@ -74,7 +74,7 @@ TEST(BaseParser, ReadsTheHeader) {
         {"I \n1100\n", "Unknown file format: \"I \" in data"},
         {"", "Unknown file format: empty file data"},
         {"\nI\n1100\n", "Unknown file format: \"\" in data"},
-        {"\xEF\xBB\xBFI\n1100\n", "Unknown file format: \"\\xEF\\xBB\\xBFI\" in data"},
+        {"\xEF\xBB\xBFI\n1100\n", "1100|"},
         {std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16), "Unknown file format: \"\\x89PNG\" in data"},
         {"C:\\x\tq\x7F\n", "Unknown file format: \"C:\\x5Cx\\x09q\\x7F\" in data"},
         {std::string(41, 'x') + "\nI\n", "Unknown file format: \"" + std::string(40, 'x') + "\"... in data"},

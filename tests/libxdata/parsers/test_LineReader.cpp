@@ -25,6 +25,9 @@ TEST(LineReader, SplitsAtTheFilesLineEnds) {
         {"a\r\n\r\nb\nc\r\n", {"a", "", "b", "c"}},
         {"a\r\rb\r\nc\nd\r", {"a", "", "b", "c", "d"}},
         {"a\nstray\rreturn\n", {"a", "stray\rreturn"}},
+        {"\xEF\xBB\xBF" "A\r\nb", {"A", "b"}},
+        {"\xEF\xBB\xBF", {""}},
+        {"a\n\xEF\xBB\xBF" "b", {"a", "\xEF\xBB\xBF" "b"}},
     };
     for (const auto& [text, lines] : cases) {
         EXPECT_EQ(readLines(text), lines) << testing::PrintToString(text);
