@@ -36,6 +36,13 @@ void copyView(benchmark::State& state) {
     repeat(state, [&] { view.drawImage(tile, -100, -100); });
 }
 
+// The source's rows start this many pixels off the target's: how images on the heap lie to each other.
+void copyViewShifted(benchmark::State& state) {
+    const img::Image tile = gradient(1024);
+    img::Image view = gradient(VIEW);
+    repeat(state, [&] { view.drawImage(tile, -static_cast<int>(state.range(0)), 0); });
+}
+
 void rotateView(benchmark::State& state) {
     const img::Image working = gradient(static_cast<int>(state.range(0)));
     img::Image view = gradient(working.getWidth());
@@ -70,6 +77,7 @@ void draw200Labels(benchmark::State& state) {
 
 BENCHMARK(clearView)->Unit(benchmark::kMicrosecond);
 BENCHMARK(copyView)->Unit(benchmark::kMicrosecond);
+BENCHMARK(copyViewShifted)->Arg(0)->Arg(1)->Arg(4)->Arg(8)->Arg(15)->Unit(benchmark::kMicrosecond);
 BENCHMARK(rotateView)->ArgsProduct({{VIEW, 1024}, {0, 90, 180, 270}})->Unit(benchmark::kMicrosecond);
 BENCHMARK(scaleImage)->Args({1024, 256})->Args({128, 256})->Args({197, 53})->Unit(benchmark::kMicrosecond);
 BENCHMARK(stampAttribution)->Unit(benchmark::kMicrosecond);

@@ -2,6 +2,7 @@
 #include "libimg/Image.h"
 
 #include "libimg/Color.h"
+#include "libimg/PixelCopy.h"
 #include "libimg/Span.h"
 
 #include <cmath>
@@ -61,7 +62,7 @@ void copyAlong(const Image& src, Image& dst, const Axis& across, const Axis& dow
             const uint32_t* from = src.getPixels() + (across.first + left * across.step + down.first + y * down.step);
             uint32_t* to = dst.getPixels() + (down.span.begin + y) * dstWidth + across.span.begin + left;
             if (across.step == 1) {
-                std::copy_n(from, count, to);
+                copyPixels(from, count, to);
             } else if (across.step == -1) {
                 std::reverse_copy(from + 1 - count, from + 1, to);
             } else {
@@ -82,7 +83,7 @@ void Image::copyFrom(const Image& src, int64_t x, int64_t y) {
         return;
     }
     for (int py = rows.begin; py < rows.end; py++) {
-        std::copy_n(src.row(static_cast<int>(py - y)) + (columns.begin - x), columns.size(), row(py) + columns.begin);
+        copyPixels(src.row(static_cast<int>(py - y)) + (columns.begin - x), columns.size(), row(py) + columns.begin);
     }
 }
 
