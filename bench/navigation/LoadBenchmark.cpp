@@ -40,9 +40,12 @@ void printStep(const char* name, double millis, const xdata::World& world) {
 
 } // namespace
 
-std::shared_ptr<xdata::World> benchmarkLoad(const std::string& root) {
+std::shared_ptr<xdata::World> benchmarkLoad(const std::string& root, unsigned threads) {
     printHeading();
     XData data(root);
+    if (threads > 0) {
+        data.setThreadCount(threads);
+    }
     double totalMillis = 0;
     Stopwatch stopwatch;
     data.setStepObserver([&](XData::LoadStep step) {

@@ -8,7 +8,7 @@
 
 namespace bench {
 
-// The root folder ends in "/".
-std::shared_ptr<xdata::World> benchmarkLoad(const std::string& root);
+// The root folder ends in "/". Without a thread count, XData chooses.
+std::shared_ptr<xdata::World> benchmarkLoad(const std::string& root, unsigned threads = 0);
 
 } // namespace bench

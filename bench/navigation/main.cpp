@@ -4,15 +4,17 @@
 #include <cstdlib>
 #include <exception>
 #include <iostream>
+#include <string>
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::cerr << "Usage: bench_navigation <simulator folder>\n"
+    if (argc != 2 && argc != 3) {
+        std::cerr << "Usage: bench_navigation <simulator folder> [threads of the load]\n"
                      "Make the folder with generate_world. Run this twice, so that the files are in the cache.\n";
         return EXIT_FAILURE;
     }
     try {
-        const auto world = bench::benchmarkLoad(std::string(argv[1]) + '/');
+        const unsigned threads = argc == 3 ? static_cast<unsigned>(std::stoul(argv[2])) : 0;
+        const auto world = bench::benchmarkLoad(std::string(argv[1]) + '/', threads);
         bench::benchmarkRoutes(*world);
     } catch (const std::exception& e) {
         std::cerr << "bench_navigation: " << e.what() << '\n';

@@ -1,6 +1,7 @@
 #include "libxdata/XData.h"
 
 #include "libxdata/Ascii.h"
+#include "libxdata/InOrder.h"
 #include "libxdata/parsers/CustomSceneryParser.h"
 #include "libxdata/world/loaders/AirportLoader.h"
 #include "libxdata/world/loaders/AirwayLoader.h"
@@ -14,6 +15,8 @@
 #include "platform/Platform.h"
 
 #include <algorithm>
+#include <optional>
+#include <thread>
 
 namespace xdata {
 namespace {
@@ -33,7 +36,8 @@ bool isSafeFileName(const std::string& airportId) {
 } // namespace
 
 XData::XData(const std::string& xplaneRoot)
-    : xplaneRoot(xplaneRoot), navDataPath(determineNavDataPath()), world(std::make_shared<World>()) {}
+    : xplaneRoot(xplaneRoot), navDataPath(determineNavDataPath()), world(std::make_shared<World>()),
+      threadCount(std::max(1u, std::thread::hardware_concurrency())) {}
 
 std::string XData::determineNavDataPath() const {
     const std::string customData = xplaneRoot + "Custom Data/";
@@ -62,6 +66,10 @@ void XData::setUserFixesFilename(std::string file) {
 
 void XData::setStepObserver(StepObserver observer) {
     stepObserver = std::move(observer);
+}
+
+void XData::setThreadCount(unsigned count) {
+    threadCount = std::max(1u, count);
 }
 
 void XData::load() {
@@ -137,19 +145,36 @@ void XData::loadAirways() {
 }
 
 void XData::loadProcedures() {
+    std::vector<std::shared_ptr<Airport>> airports;
+    world->forEachAirport([&airports](std::shared_ptr<Airport> airport) { airports.push_back(std::move(airport)); });
+
+    // The files are read on many threads, but applied one by one in the airports' order, as linking needs the world.
+    using Records = std::optional<std::vector<CIFPData>>;
     CIFPLoader loader(world);
-    world->forEachAirport([&](const std::shared_ptr<Airport>& airport) {
+    const auto read = [&](size_t i) -> Records {
+        const std::string& id = airports[i]->getID();
         try {
             // Most airports have no file, and asking is far cheaper than failing to open it.
-            const std::string file = navDataPath + "CIFP/" + airport->getID() + ".dat";
-            if (isSafeFileName(airport->getID()) && platform::fileExists(file)) {
-                loader.load(airport, file);
+            const std::string file = navDataPath + "CIFP/" + id + ".dat";
+            if (isSafeFileName(id) && platform::fileExists(file)) {
+                return CIFPLoader::read(file);
             }
         } catch (const std::exception&) {
             // An airport is still of use without its procedures.
         }
+        return std::nullopt;
+    };
+    const auto apply = [&](size_t i, Records records) {
+        try {
+            if (records) {
+                loader.apply(airports[i], *records);
+            }
+        } catch (const std::exception&) {
+            // Only a cancel comes here; it is thrown again below.
+        }
         throwIfCancelled(*world);
-    });
+    };
+    produceInOrder(airports.size(), threadCount, read, apply);
 }
 
 void XData::loadUserFixes() {

@@ -31,6 +31,9 @@ public:
     void setUserFixesFilename(std::string file);
     void setStepObserver(StepObserver observer);
 
+    // The threads that read files during load(); the world is the same for any number. At least 1.
+    void setThreadCount(unsigned count);
+
     // Throws when a required file cannot be read, and "Cancelled" after cancelLoading().
     void load();
     void cancelLoading();
@@ -59,6 +62,7 @@ private:
     std::vector<std::string> customSceneryPaths;
     std::string userFixesFile;
     StepObserver stepObserver;
+    unsigned threadCount;
 };
 
 } // namespace xdata

@@ -2,6 +2,7 @@
 
 #include "parsers/ParseText.h"
 #include "support/LogCapture.h"
+#include "worldgen/WorldGenerator.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -87,6 +88,45 @@ TEST(XData, LoadsTheExpectedWorld) {
                             "v: Loading airways...", "v: Loading CIFP...", "v: Attempting to load user fixes...",
                             "i: Loaded " + sim.userFixes, "v: Loading METAR...", "v: Build node network...",
                             MatchesRegex("i: Loaded nav data in [0-9]+\\.[0-9][0-9] seconds")));
+}
+
+// What a load leaves behind: the world with every procedure's legs, its counts, and the log without the time taken.
+std::string digestOfLoad(const std::string& root, unsigned threads) {
+    const LogCapture log;
+    XData data(root);
+    data.setThreadCount(threads);
+    data.discoverSceneries();
+    data.load();
+    const xdata::World& world = *data.getWorld();
+
+    std::string text = describe(world);
+    world.visitNodes({90, -180}, {-90, 180}, [&](const xdata::NavNode& node) {
+        for (const auto& [edge, target] : node.getConnections()) {
+            if (const auto* procedure = dynamic_cast<const xdata::Procedure*>(edge.get())) {
+                text += procedure->toDebugString();
+            }
+        }
+    });
+    const auto n = world.countElements();
+    text += fields(n.airports, n.runwayEnds, n.globalFixes, n.terminalFixes, n.navaids, n.airways, n.procedures,
+                   n.connections, n.weatherReports) + "\n";
+    for (const auto& line : log.lines()) {
+        if (line.find("Loaded nav data in") == std::string::npos) {
+            text += line + "\n";
+        }
+    }
+    return text;
+}
+
+TEST(XData, LoadsTheSameWorldOnOneThreadAndOnMany) {
+    const TempDir dir;
+    worldgen::generateWorld(dir.path(), 0.01);
+    const std::string oneThread = digestOfLoad(dir.path(), 1);
+    EXPECT_GT(oneThread.size(), 1000000u);
+    for (const unsigned threads : {2u, 7u, 16u}) {
+        // Not EXPECT_EQ: a difference would print megabytes.
+        EXPECT_TRUE(digestOfLoad(dir.path(), threads) == oneThread) << threads << " threads";
+    }
 }
 
 TEST(XData, ReadsFilesThatBeginWithAByteOrderMark) {

@@ -10,7 +10,8 @@ enum class CIFPRecordType { SID = 0, STAR = 1, PRDAT = 2, APPCH = 3, RWY = 4, OT
 
 class CIFPParser {
 public:
-    using Acceptor = std::function<void(const CIFPData&)>;
+    // The record is the acceptor's to keep: the parser starts a new one afterwards.
+    using Acceptor = std::function<void(CIFPData&)>;
 
     explicit CIFPParser(const std::string& file) : parser(file) {}
 

@@ -28,10 +28,23 @@ FixKind kindOf(const CIFPData::FixInRegion& fix) {
 } // namespace
 
 void CIFPLoader::load(const AirportPtr& airport, const std::string& file) {
+    apply(airport, read(file));
+}
+
+std::vector<CIFPData> CIFPLoader::read(const std::string& file) {
+    std::vector<CIFPData> records;
     CIFPParser parser(file);
-    parser.setAcceptor(makeRecordAcceptor(*world, "CIFP error in", &CIFPData::id,
-                                          [&](const CIFPData& record) { onProcedureLoaded(airport, record); }));
+    parser.setAcceptor([&records](CIFPData& record) { records.push_back(std::move(record)); });
     parser.loadCIFP();
+    return records;
+}
+
+void CIFPLoader::apply(const AirportPtr& airport, const std::vector<CIFPData>& records) {
+    const auto accept = makeRecordAcceptor(*world, "CIFP error in", &CIFPData::id,
+                                           [&](const CIFPData& record) { onProcedureLoaded(airport, record); });
+    for (const CIFPData& record : records) {
+        accept(record);
+    }
 }
 
 void CIFPLoader::onProcedureLoaded(const AirportPtr& airport, const CIFPData& record) {

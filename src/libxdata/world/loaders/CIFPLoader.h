@@ -13,6 +13,10 @@ public:
     // A procedure that cannot be resolved is logged and leaves no trace in the graph.
     void load(const std::shared_ptr<Airport>& airport, const std::string& file);
 
+    // The two halves of load. Reading touches no world and may run on any thread.
+    static std::vector<CIFPData> read(const std::string& file);
+    void apply(const std::shared_ptr<Airport>& airport, const std::vector<CIFPData>& records);
+
 private:
     using AirportPtr = std::shared_ptr<Airport>;
 
