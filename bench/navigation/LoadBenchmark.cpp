@@ -40,7 +40,7 @@ void printStep(const char* name, double millis, const xdata::World& world) {
 
 } // namespace
 
-std::shared_ptr<xdata::World> benchmarkLoad(const std::string& root, unsigned threads) {
+LoadResult benchmarkLoad(const std::string& root, unsigned threads) {
     printHeading();
     XData data(root);
     if (threads > 0) {
@@ -58,7 +58,7 @@ std::shared_ptr<xdata::World> benchmarkLoad(const std::string& root, unsigned th
     data.discoverSceneries();
     data.load();
     printStep("total", totalMillis, *data.getWorld());
-    return data.getWorld();
+    return {data.getWorld(), totalMillis};
 }
 
 } // namespace bench

@@ -8,7 +8,12 @@
 
 namespace bench {
 
+struct LoadResult {
+    std::shared_ptr<xdata::World> world;
+    double millis;
+};
+
 // The root folder ends in "/". Without a thread count, XData chooses.
-std::shared_ptr<xdata::World> benchmarkLoad(const std::string& root, unsigned threads = 0);
+LoadResult benchmarkLoad(const std::string& root, unsigned threads = 0);
 
 } // namespace bench

@@ -1,5 +1,6 @@
 #include "LoadBenchmark.h"
 #include "RouteBenchmark.h"
+#include "TokenizerBenchmark.h"
 
 #include <cstdlib>
 #include <exception>
@@ -14,8 +15,11 @@ int main(int argc, char** argv) {
     }
     try {
         const unsigned threads = argc == 3 ? static_cast<unsigned>(std::stoul(argv[2])) : 0;
-        const auto world = bench::benchmarkLoad(std::string(argv[1]) + '/', threads);
-        bench::benchmarkRoutes(*world);
+        const std::string root = std::string(argv[1]) + '/';
+        const bench::LoadResult load = bench::benchmarkLoad(root, threads);
+        // Beside the load, so that both see the same machine.
+        bench::benchmarkTokenizer(root, load.millis);
+        bench::benchmarkRoutes(*load.world);
     } catch (const std::exception& e) {
         std::cerr << "bench_navigation: " << e.what() << '\n';
         return EXIT_FAILURE;

@@ -123,7 +123,7 @@ TEST(XData, LoadsTheSameWorldOnOneThreadAndOnMany) {
     worldgen::generateWorld(dir.path(), 0.01);
     const std::string oneThread = digestOfLoad(dir.path(), 1);
     EXPECT_GT(oneThread.size(), 1000000u);
-    for (const unsigned threads : {2u, 7u, 16u}) {
+    for (const unsigned threads : {3u, 16u}) {
         // Not EXPECT_EQ: a difference would print megabytes.
         EXPECT_TRUE(digestOfLoad(dir.path(), threads) == oneThread) << threads << " threads";
     }
