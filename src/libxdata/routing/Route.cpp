@@ -5,6 +5,12 @@ namespace xdata {
 Route::Route(std::shared_ptr<NavNode> start, std::shared_ptr<NavNode> destination)
     : start(std::move(start)), destination(std::move(destination)) {
     finder.setEdgeFilter([this](const auto& edge, const auto& node) { return checkEdge(edge, node); });
+    // The filter's edges lie within the components of the world's labelling, which is made for this.
+    finder.setReachabilityTest([this](const NavNode& from, const NavNode& to) {
+        const uint32_t fromComponent = from.getComponent(airwayLevel);
+        const uint32_t toComponent = to.getComponent(airwayLevel);
+        return fromComponent == 0 || toComponent == 0 || fromComponent == toComponent;
+    });
 }
 
 void Route::find() {

@@ -35,6 +35,10 @@ void RouteFinder::setEdgeFilter(EdgeFilter filter) {
     edgeFilter = std::move(filter);
 }
 
+void RouteFinder::setReachabilityTest(ReachabilityTest test) {
+    reachabilityTest = std::move(test);
+}
+
 void RouteFinder::setAirwayChangePenalty(float factor) {
     airwayChangePenalty = factor;
 }
@@ -48,7 +52,10 @@ std::vector<RouteFinder::RouteDirection> RouteFinder::findRoute(std::shared_ptr<
     visits.clear();
     openSet = {};
 
-    open(getVisit(*start), 0);
+    const bool mayReach = start == goal || !reachabilityTest || reachabilityTest(*start, *goal);
+    if (mayReach) {
+        open(getVisit(*start), 0);
+    }
     while (Visit* current = getLowestOpen()) {
         if (current->node == goal.get()) {
             logger::verbose("Route found");

@@ -26,6 +26,11 @@ public:
 
     void setEdgeFilter(EdgeFilter filter);
 
+    // False only where the filter certainly leaves no way from the first node to the second: the search then
+    // fails at once. Optional.
+    using ReachabilityTest = std::function<bool(const NavNode&, const NavNode&)>;
+    void setReachabilityTest(ReachabilityTest test);
+
     // Every change from one edge to another costs this fraction of the direct distance.
     void setAirwayChangePenalty(float factor);
 
@@ -69,6 +74,7 @@ private:
     static std::vector<RouteDirection> reconstructPath(const Visit& last, const std::shared_ptr<NavNode>& goal);
 
     EdgeFilter edgeFilter;
+    ReachabilityTest reachabilityTest;
     float airwayChangePenalty = 0;
 
     Location goalLocation;

@@ -141,6 +141,12 @@ std::shared_ptr<Fix> Airport::getTerminalFix(const std::string& fixId) const {
     return findOrNull(terminalFixes, fixId);
 }
 
+void Airport::forEachTerminalFix(const std::function<void(const std::shared_ptr<Fix>&)>& fn) const {
+    for (const auto& [id, fix] : terminalFixes) {
+        fn(fix);
+    }
+}
+
 void Airport::forEachRunway(const std::function<void(std::shared_ptr<Runway>)>& fn) const {
     for (const auto& [runwayName, runway] : runways) {
         fn(runway);

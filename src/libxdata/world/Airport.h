@@ -57,6 +57,7 @@ public:
     std::shared_ptr<Runway> getRunwayByName(const std::string& runwayName) const;
     std::shared_ptr<Fix> getTerminalFix(const std::string& fixId) const;
     void forEachRunway(const std::function<void(std::shared_ptr<Runway>)>& fn) const;
+    void forEachTerminalFix(const std::function<void(const std::shared_ptr<Fix>&)>& fn) const;
     void forEachRunwayPair(const std::function<void(std::shared_ptr<Runway>, std::shared_ptr<Runway>)>& fn) const;
 
     // Runways are renumbered as the magnetic variation drifts, and navaid data is often newer than

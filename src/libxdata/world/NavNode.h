@@ -1,9 +1,11 @@
 // A vertex of the navigation graph: an airport, a runway end, a helipad or a fix.
 #pragma once
 
+#include "libxdata/world/AirwayLevel.h"
 #include "libxdata/world/Location.h"
 #include "libxdata/world/NavEdge.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -37,9 +39,18 @@ public:
     // Connections own their targets and form cycles, so a graph's owner calls this to free it.
     virtual void disconnect();
 
+    // Nodes of two different components are joined by no path over the airways of the level and procedures.
+    // 0 when unknown: before labelComponents or after any connection has been added since.
+    uint32_t getComponent(AirwayLevel level) const;
+
+    // Labels every node that the given ones lead to, and those.
+    static void labelComponents(const std::vector<NavNode*>& nodes);
+
 private:
     const uint64_t serial;
     std::vector<Connection> connections;
+    std::array<uint32_t, 2> components{};
+    uint32_t labelledAt = 0;
 };
 
 // Orders pointers to nodes by creation, the empty pointer first.

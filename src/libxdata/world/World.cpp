@@ -147,6 +147,22 @@ void World::registerNavNodes() {
             nodeGrid.add(fix);
         }
     }
+    labelComponents();
+}
+
+// Lets a route search that cannot succeed end before it has walked the network.
+void World::labelComponents() {
+    std::vector<NavNode*> nodes;
+    for (const auto& [id, airport] : airports) {
+        nodes.push_back(airport.get());
+        airport->forEachTerminalFix([&nodes](const std::shared_ptr<Fix>& fix) { nodes.push_back(fix.get()); });
+    }
+    for (const auto& [id, namesakes] : fixes) {
+        for (const auto& fix : namesakes) {
+            nodes.push_back(fix.get());
+        }
+    }
+    NavNode::labelComponents(nodes);
 }
 
 void World::visitNodes(const Location& upLeft, const Location& downRight, const NodeGrid::Visitor& visitor) const {

@@ -63,7 +63,7 @@ public:
     // In ascending identifier order.
     void forEachAirport(const std::function<void(std::shared_ptr<Airport>)>& fn) const;
 
-    // Rebuilds the grid that visitNodes reads from the airports and global fixes.
+    // Rebuilds the grid that visitNodes reads from the airports and global fixes, and labels the graph's components.
     void registerNavNodes();
 
     // Visits every registered node in the box, and some around it. Does not wrap at the antimeridian.
@@ -76,6 +76,7 @@ private:
     using FixList = std::vector<std::shared_ptr<Fix>>;
 
     const FixList& findFixesByID(const std::string& id) const;
+    void labelComponents();
 
     std::atomic<bool> cancelRequested{false};
     std::unordered_map<std::string, std::shared_ptr<Region>> regions;

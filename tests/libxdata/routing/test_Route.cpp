@@ -115,7 +115,27 @@ TEST(Route, JoinsTheAirportsOfTheSimulatorFolder) {
         Route route(world->findAirportByID(c.departure), world->findAirportByID(c.arrival));
         route.setAirwayLevel(c.level);
         EXPECT_EQ(findShort(route), c.expected) << c.departure << " to " << c.arrival;
+        // The airway network has parts that nothing joins: a search between two of them ends before it begins.
+        const bool isUnreachable = std::string(c.expected) == "No route found";
+        EXPECT_EQ(route.getExpandedNodeCount() == 0, isUnreachable) << c.departure << " to " << c.arrival;
     }
+}
+
+TEST(Route, AConnectionAddedAfterTheLoadCanJoinPartsOfTheNetwork) {
+    XData data(test::testdataDir() + "xplane/");
+    data.discoverSceneries();
+    data.load();
+    const auto world = data.getWorld();
+    const auto departure = world->findAirportByID("EDHL");
+    const auto arrival = world->findAirportByID("EDHB");
+    Route route(departure, arrival);
+    EXPECT_EQ(findShort(route), "No route found");
+
+    const auto departureRoute = std::get<0>(departure->getConnections().front());
+    departure->connectTo(departureRoute, arrival);
+    EXPECT_EQ(findShort(route), "- EDHL " + departureRoute->getID() + " EDHB");
+    world->registerNavNodes();
+    EXPECT_EQ(findShort(route), "- EDHL " + departureRoute->getID() + " EDHB");
 }
 
 } // namespace
