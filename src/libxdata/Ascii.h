@@ -15,6 +15,10 @@ constexpr bool isLetter(unsigned char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
+constexpr bool isLower(unsigned char c) {
+    return c >= 'a' && c <= 'z';
+}
+
 constexpr bool isLetterOrDigit(unsigned char c) {
     return isLetter(c) || isDigit(c);
 }

@@ -1,5 +1,6 @@
 #include "libxdata/world/World.h"
 
+#include "libxdata/Ascii.h"
 #include "libxdata/world/Lookup.h"
 #include "platform/Platform.h"
 
@@ -46,7 +47,12 @@ std::shared_ptr<Region> World::findOrCreateRegion(const std::string& code) {
 }
 
 std::shared_ptr<Airport> World::findOrCreateAirport(const std::string& id) {
-    return findOrCreate(airports, id, id);
+    const auto [entry, isNew] = airports.try_emplace(id);
+    if (isNew) {
+        entry->second = std::make_shared<Airport>(id);
+        airportIndex.emplace(entry->first, entry->second);
+    }
+    return entry->second;
 }
 
 std::shared_ptr<Airway> World::findOrCreateAirway(const std::string& name, AirwayLevel level) {
@@ -100,9 +106,15 @@ World::FixList World::findFixesByRegionAndID(const std::string& region, const st
 }
 
 std::shared_ptr<Airport> World::findAirportByID(const std::string& id) const {
-    std::string key = platform::upper(id);
-    key.erase(std::remove(key.begin(), key.end(), ' '), key.end());
-    return findOrNull(airports, key);
+    // Loaders ask with identifiers as the files write them, already in the stored form.
+    const bool isStoredForm = std::none_of(id.begin(), id.end(), [](char c) { return c == ' ' || ascii::isLower(c); });
+    if (!isStoredForm) {
+        std::string key = platform::upper(id);
+        key.erase(std::remove(key.begin(), key.end(), ' '), key.end());
+        return findAirportByID(key);
+    }
+    const auto entry = airportIndex.find(id);
+    return entry == airportIndex.end() ? nullptr : entry->second;
 }
 
 std::vector<std::shared_ptr<Airport>> World::findAirport(const std::string& keyword) const {

@@ -81,6 +81,9 @@ private:
     std::atomic<bool> cancelRequested{false};
     std::unordered_map<std::string, std::shared_ptr<Region>> regions;
     std::map<std::string, std::shared_ptr<Airport>> airports;
+    // Hashed beside the ordered map: loads look airports up by identifier hundreds of thousands of times.
+    // The keys are the ordered map's.
+    std::unordered_map<std::string_view, std::shared_ptr<Airport>> airportIndex;
 
     // Hashed, as a load looks up millions of airway ends and procedure legs.
     std::unordered_map<std::string, FixList> fixes;
