@@ -79,9 +79,9 @@ uint64_t tokenize(const char* begin, const char* end) {
 }
 
 // Reads the file in blocks; a block is tokenized up to its last line end, and the rest is kept for the next one.
-uint64_t passOver(const std::string& file, bool split) {
+// The buffer is the thread's, as most files are small.
+uint64_t passOver(const std::string& file, bool split, std::vector<char>& buffer) {
     std::ifstream stream(file, std::ios::binary);
-    std::vector<char> buffer(BLOCK_SIZE);
     size_t kept = 0;
     uint64_t sum = 0;
     while (stream) {
@@ -108,8 +108,9 @@ uint64_t passOverAll(const std::vector<std::string>& files, bool split, unsigned
     std::atomic<size_t> next{0};
     std::vector<uint64_t> sums(threads);
     const auto work = [&](unsigned worker) {
+        std::vector<char> buffer(BLOCK_SIZE);
         for (size_t i = next++; i < files.size(); i = next++) {
-            sums[worker] += passOver(files[i], split);
+            sums[worker] += passOver(files[i], split, buffer);
         }
     };
     std::vector<std::thread> workers;

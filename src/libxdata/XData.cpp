@@ -118,14 +118,14 @@ void XData::loadAirports() {
     const AirportLoader loader(world);
     loadCustomScenery(loader);
     logger::verbose("Loading default apt.dat");
-    loader.load(xplaneRoot + DEFAULT_AIRPORT_PACK + AIRPORT_FILE_IN_PACK);
+    loader.load(xplaneRoot + DEFAULT_AIRPORT_PACK + AIRPORT_FILE_IN_PACK, threadCount);
 }
 
 void XData::loadCustomScenery(const AirportLoader& loader) {
     for (const auto& path : customSceneryPaths) {
         try {
             logger::info("Loading custom scenery airport for %s", path.c_str());
-            loader.load(path);
+            loader.load(path, threadCount);
         } catch (const std::exception& e) {
             logger::warn("Unable to parse custom scenery: %s", e.what());
         }

@@ -26,13 +26,31 @@ AirportParser::AirportParser(const std::string& file) : parser(file) {
     header = parser.parseHeader();
 }
 
-void AirportParser::loadAirports() {
-    currentAirport = {};
-    parser.eachLine([this] { parseLine(); });
+AirportParser::AirportParser(const std::string& file, uint64_t begin, uint64_t end)
+    : parser(file, begin), end(end), started(begin == 0) {
+    if (begin == 0) {
+        header = parser.parseHeader();
+    }
 }
 
-void AirportParser::parseLine() {
+void AirportParser::loadAirports() {
+    currentAirport = {};
+    parser.eachLineWhile([this] { return parseLine(); });
+}
+
+// False at the first header row past the end.
+bool AirportParser::parseLine() {
+    const uint64_t lineOffset = parser.getLineOffset();
     const int code = parser.parseInt();
+    const bool isHeaderRow = code == LAND_AIRPORT || code == SEAPLANE_BASE || code == HELIPORT;
+    if (isHeaderRow && lineOffset >= end) {
+        finishAirport();
+        return false;
+    }
+    started = started || isHeaderRow;
+    if (!started) {
+        return true;
+    }
     switch (code) {
     case LAND_AIRPORT:
     case SEAPLANE_BASE:
@@ -60,6 +78,7 @@ void AirportParser::parseLine() {
             parseFrequency(code);
         }
     }
+    return true;
 }
 
 void AirportParser::startAirport() {

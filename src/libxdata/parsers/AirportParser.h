@@ -8,9 +8,14 @@ namespace xdata {
 
 class AirportParser {
 public:
-    using Acceptor = std::function<void(const AirportData&)>;
+    // The record is the acceptor's to keep: the parser starts a new one afterwards.
+    using Acceptor = std::function<void(AirportData&)>;
 
     explicit AirportParser(const std::string& file);
+
+    // Reads only the airports whose header rows begin within [begin, end) of the file, so that pieces of one file
+    // can be read apart; the file's header is read where begin is 0. See LineReader for the files this suits.
+    AirportParser(const std::string& file, uint64_t begin, uint64_t end);
 
     void setAcceptor(Acceptor fn) { acceptor = std::move(fn); }
     std::string getHeader() const { return header; }
@@ -19,7 +24,7 @@ public:
     void loadAirports();
 
 private:
-    void parseLine();
+    bool parseLine();
     void startAirport();
     void finishAirport();
     void parseFrequency(int code);
@@ -35,6 +40,9 @@ private:
     std::string header;
     BaseParser parser;
     AirportData currentAirport;
+    uint64_t end = UINT64_MAX;
+    // Rows before the first header row of a piece belong to the piece before.
+    bool started = true;
 };
 
 } // namespace xdata

@@ -79,6 +79,15 @@ void BaseParser::eachLine(const std::function<void()>& fn) {
     }
 }
 
+void BaseParser::eachLineWhile(const std::function<bool()>& fn) {
+    while (const auto line = reader.next()) {
+        rest = *line;
+        if (!fn()) {
+            return;
+        }
+    }
+}
+
 void BaseParser::skipWhiteSpace() {
     rest = withoutLeadingBlanks(rest);
 }

@@ -13,6 +13,9 @@ class BaseParser {
 public:
     explicit BaseParser(const std::string& file) : fileName(file), reader(file) {}
 
+    // From the first line that starts at or after the offset; see LineReader.
+    BaseParser(const std::string& file, uint64_t offset) : reader(file, offset) {}
+
     // Reads the "A" or "I" line and the version line; returns the text after the version.
     // A file of another kind is reported with its name and the start of its first line.
     std::string parseHeader();
@@ -20,7 +23,12 @@ public:
 
     // Calls the function once for every remaining line, with the field readers set to that line.
     void eachLine(const std::function<void()>& fn);
+
+    // The same, until the function returns false.
+    void eachLineWhile(const std::function<bool()>& fn);
+
     int getLineNumber() const { return reader.getLineNumber(); }
+    uint64_t getLineOffset() const { return reader.getLineOffset(); }
 
     void skipWhiteSpace();
     bool isEOL() const { return rest.empty() || rest.front() == '\0'; }

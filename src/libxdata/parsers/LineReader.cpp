@@ -19,6 +19,33 @@ LineReader::LineReader(const std::string& file)
     }
 }
 
+LineReader::LineReader(const std::string& file, uint64_t offset) : LineReader(file) {
+    if (offset == 0) {
+        return;
+    }
+    // The rest of the line before the offset goes; it is empty when a line ends just before it.
+    stream.seekg(static_cast<std::streamoff>(offset - 1));
+    unreadOffset = offset - 1;
+    lineNumber = 1;
+    next();
+}
+
+uint64_t LineReader::getSizeIfSplittable(const std::string& file) {
+    std::ifstream stream(std::filesystem::u8path(file), std::ios::binary | std::ios::ate);
+    const auto size = static_cast<std::streamoff>(stream.tellg());
+    if (!stream || size <= 0) {
+        return 0;
+    }
+    std::string head(static_cast<size_t>(std::min<std::streamoff>(size, BLOCK_SIZE)), '\0');
+    stream.seekg(0);
+    if (!stream || !stream.read(head.data(), static_cast<std::streamsize>(head.size()))) {
+        return 0;
+    }
+    const size_t end = head.find_first_of("\r\n");
+    const bool endsInLf = end != std::string::npos && (head[end] == '\n' || head.compare(end, 2, "\r\n") == 0);
+    return endsInLf ? static_cast<uint64_t>(size) : 0;
+}
+
 std::optional<std::string_view> LineReader::next(bool loneCrEndsLine) {
     const bool isFirstLine = lineNumber == 0;
     const bool stopAtCr = loneCrEndsLine || hasCrLineEnds || isFirstLine;
@@ -35,7 +62,10 @@ std::optional<std::string_view> LineReader::next(bool loneCrEndsLine) {
     std::string_view line = unread.substr(0, end);
     const std::string_view ending = unread.substr(end, 2);
     const bool isCrLf = ending == "\r\n";
-    unread.remove_prefix(std::min(unread.size(), end + (isCrLf ? 2 : 1)));
+    const size_t consumed = std::min(unread.size(), end + (isCrLf ? 2 : 1));
+    unread.remove_prefix(consumed);
+    lineOffset = unreadOffset;
+    unreadOffset += consumed;
 
     if (isFirstLine) {
         // Editors on some systems begin a UTF-8 file with a byte-order mark.

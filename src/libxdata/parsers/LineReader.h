@@ -1,6 +1,7 @@
 // Streams the lines of a text file through one reused buffer.
 #pragma once
 
+#include <cstdint>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -15,11 +16,21 @@ class LineReader {
 public:
     explicit LineReader(const std::string& file);
 
+    // Begins with the first line that starts at or after the offset, as if the file began there. For files whose
+    // lines end in LF or CR LF.
+    LineReader(const std::string& file, uint64_t offset);
+
+    // The file's size when its first line ends in LF or CR LF, so that it can be read in pieces; else 0.
+    static uint64_t getSizeIfSplittable(const std::string& file);
+
     // The line without its end, valid until the next call; nothing at the end of the file or after a read error.
     std::optional<std::string_view> next(bool loneCrEndsLine = false);
 
     // Of the line last returned, counting from 1.
     int getLineNumber() const { return lineNumber; }
+
+    // Where in the file the line last returned begins.
+    uint64_t getLineOffset() const { return lineOffset; }
 
 private:
     size_t findLineEnd(bool stopAtCr) const;
@@ -28,6 +39,8 @@ private:
     std::ifstream stream;
     std::vector<char> buffer;
     std::string_view unread;
+    uint64_t unreadOffset = 0;
+    uint64_t lineOffset = 0;
     int lineNumber = 0;
     bool hasCrLineEnds = false;
 };

@@ -2,6 +2,8 @@
 
 #include "parsers/ParseText.h"
 
+#include <filesystem>
+
 using namespace test;
 using xdata::AirportParser;
 
@@ -32,6 +34,33 @@ TEST(AirportParser, HandsAnAirportOverAtTheNextHeaderRowOrRow99) {
                       {HEADER + "1 1 0 0 A\n1 2 0 0 CUT\n", {"A||1|nan|nan||"}},
                       {HEADER + "102 H1 1 2\n1 1 0 0\n102 H2 1 2\n1 2 0 0 B\n99\n102 H3 1 2\n99", {"B||2|nan|nan||"}},
                   });
+}
+
+TEST(AirportParser, PiecesCutAnywhereTogetherGiveTheWholeFile) {
+    const std::string text = HEADER +
+                             "1302 datum_lat 1\n1 53 0 0 EDHL Lübeck\n100 45 2 0 0.25 1 2 1 07 1 2\n 1 1 0 0 LEAD\n"
+                             "16 0 0 0 SEA\n50 11830 ATIS\n99\n102 H3 1 2\n17 -9 0 0 HEL\n1302 region_code ED\n"
+                             "1 1 0 0 LAST\n";
+    for (const char* lineEnd : {"\n", "\r\n"}) {
+        const TempDir dir;
+        const std::string file = dir.write("apt.dat", withLineEnds(text, lineEnd));
+        const Lines whole = parseText(withLineEnds(text, lineEnd), &AirportParser::loadAirports, describeRecord);
+        ASSERT_EQ(whole.size(), 4u);
+        const uint64_t size = xdata::LineReader::getSizeIfSplittable(file);
+        ASSERT_EQ(size, std::filesystem::file_size(file));
+        for (uint64_t cut = 0; cut <= size; cut++) {
+            Lines pieces;
+            for (const auto& [begin, end] : {std::pair<uint64_t, uint64_t>{0, cut}, {cut, UINT64_MAX}}) {
+                AirportParser parser(file, begin, end);
+                parser.setAcceptor([&](const auto& record) { pieces.push_back(describeRecord(record)); });
+                parser.loadAirports();
+            }
+            EXPECT_EQ(pieces, whole) << "cut at " << cut << testing::PrintToString(lineEnd);
+        }
+    }
+    const TempDir dir;
+    EXPECT_EQ(xdata::LineReader::getSizeIfSplittable(dir.write("cr", "I\r1100\r")), 0u);
+    EXPECT_EQ(xdata::LineReader::getSizeIfSplittable(dir.path() + "missing"), 0u);
 }
 
 TEST(AirportParser, ReadsTheRowsOfAnAirport) {

@@ -1,5 +1,6 @@
 #include "libxdata/world/loaders/AirportLoader.h"
 
+#include "libxdata/InOrder.h"
 #include "libxdata/parsers/AirportParser.h"
 #include "libxdata/world/loaders/RecordAcceptor.h"
 
@@ -7,6 +8,10 @@ namespace xdata {
 namespace {
 
 constexpr bool LOG_RUNWAY_DETAILS = false;
+
+// Enough pieces for an even spread over the threads, none so small that opening it costs more than reading it.
+constexpr uint64_t PIECES_PER_THREAD = 8;
+constexpr uint64_t SMALLEST_PIECE = 256 * 1024;
 
 constexpr int FIRST_FREQUENCY_ROW = 50;
 constexpr int KILOHERTZ_ROW_OFFSET = 1000;
@@ -66,11 +71,33 @@ std::optional<Runway::SurfaceType> findVisibleSurface(const AirportData& record,
 
 } // namespace
 
-void AirportLoader::load(const std::string& path) const {
-    AirportParser parser(path);
-    parser.setAcceptor(makeRecordAcceptor(*world, "Can't parse airport", &AirportData::id,
-                                          [this](const AirportData& record) { onAirportLoaded(record); }));
-    parser.loadAirports();
+void AirportLoader::load(const std::string& path, unsigned threads) const {
+    const auto accept = makeRecordAcceptor(*world, "Can't parse airport", &AirportData::id,
+                                           [this](const AirportData& record) { onAirportLoaded(record); });
+    const uint64_t size = threads > 1 ? LineReader::getSizeIfSplittable(path) : 0;
+    const size_t pieces = std::min<uint64_t>(size_t{threads} * PIECES_PER_THREAD, size / SMALLEST_PIECE);
+    if (pieces <= 1) {
+        AirportParser parser(path);
+        parser.setAcceptor(accept);
+        parser.loadAirports();
+        return;
+    }
+
+    const auto read = [&](size_t piece) {
+        const uint64_t begin = size * piece / pieces;
+        const uint64_t end = piece + 1 == pieces ? UINT64_MAX : size * (piece + 1) / pieces;
+        std::vector<AirportData> records;
+        AirportParser parser(path, begin, end);
+        parser.setAcceptor([&records](AirportData& record) { records.push_back(std::move(record)); });
+        parser.loadAirports();
+        return records;
+    };
+    const auto apply = [&](size_t, const std::vector<AirportData>& records) {
+        for (const AirportData& record : records) {
+            accept(record);
+        }
+    };
+    produceInOrder(pieces, threads, read, apply);
 }
 
 void AirportLoader::onAirportLoaded(const AirportData& record) const {

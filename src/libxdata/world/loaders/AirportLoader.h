@@ -10,7 +10,8 @@ class AirportLoader {
 public:
     explicit AirportLoader(std::shared_ptr<World> world) : world(std::move(world)) {}
 
-    void load(const std::string& path) const;
+    // With more than one thread, a large file is read in pieces at once and the pieces applied in order.
+    void load(const std::string& path, unsigned threads = 1) const;
     void onAirportLoaded(const AirportData& record) const;
 
 private:
