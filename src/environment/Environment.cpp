@@ -2,6 +2,7 @@
 
 #include "libxdata/XData.h"
 #include "platform/CrashHandler.h"
+#include "platform/KeepUntilExit.h"
 #include "platform/Logger.h"
 
 #include <chrono>
@@ -85,6 +86,10 @@ std::shared_ptr<xdata::World> Environment::getNavWorld() {
         }
     }
     return navWorld;
+}
+
+void Environment::keepNavWorldUntilExit() {
+    platform::keepUntilExit(getNavData()->getWorld());
 }
 
 void Environment::cancelNavWorldLoading() {

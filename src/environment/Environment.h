@@ -48,6 +48,8 @@ public:
     std::shared_ptr<xdata::World> getNavWorld();
     // Returns once the loader thread has finished.
     void cancelNavWorldLoading();
+    // At the end of the program, after cancelNavWorldLoading: the world then stays as it is until the process ends.
+    void keepNavWorldUntilExit();
 
     virtual void onAircraftReload() {}
     virtual std::shared_ptr<LVGLToolkit> createGUIToolkit() = 0;

@@ -31,6 +31,8 @@ void runTablet() {
     const bool wasShown = tablet.isShown();
     environment->eventLoop(quitSignals);
     tablet.stopApp();
+    // Settings are written and threads joined; taking the world apart would only hold up the end.
+    environment->keepNavWorldUntilExit();
 
     if (!wasShown) {
         throw std::runtime_error("Couldn't show the tablet");
