@@ -1,5 +1,7 @@
 #include "chartservices/ChartService.h"
 
+#include "chartservices/chartfox/ChartFoxAPI.h"
+#include "chartservices/chartfox/ChartFoxChart.h"
 #include "platform/CrashHandler.h"
 #include "platform/Logger.h"
 
@@ -9,7 +11,12 @@
 namespace apis {
 
 ChartService::ChartService(const std::string& cacheFolder, const platform::OnlineConfig& online)
-    : online(online), navigraph(std::make_shared<navigraph::NavigraphAPI>(cacheFolder)), worker(&ChartService::workLoop, this) {}
+    : online(online),
+      navigraph(std::make_shared<navigraph::NavigraphAPI>(cacheFolder)),
+      chartFox(std::make_shared<chartfox::ChartFoxAPI>(online)),
+      worker(&ChartService::workLoop, this) {
+    useNavigraph = true;
+}
 
 ChartService::~ChartService() {
     stop();
@@ -25,9 +32,47 @@ void ChartService::stop() {
         std::lock_guard<std::mutex> lock(queueMutex);
         keepAlive = false;
         pendingCalls.clear();
+        queueCondition.notify_one();
     }
-    queueCondition.notify_one();
+    // A job under way would otherwise hold shut-down for as long as a server keeps it waiting.
+    chartFox->abort();
     worker.join();
+}
+
+std::shared_ptr<APICall<ChartList>> ChartService::getChartsFor(const std::string& icao) {
+    return std::make_shared<APICall<ChartList>>([this, icao] {
+        ChartList charts;
+        if (useNavigraph && navigraph->hasChartsFor(icao)) {
+            charts = navigraph->getChartsFor(icao);
+        }
+        if (useChartFox) {
+            ChartList more = chartFox->getChartsFor(icao);
+            charts.insert(charts.end(), more.begin(), more.end());
+        }
+        return charts;
+    });
+}
+
+std::shared_ptr<APICall<std::shared_ptr<Chart>>> ChartService::loadChart(std::shared_ptr<Chart> chart) {
+    return std::make_shared<APICall<std::shared_ptr<Chart>>>([this, chart] {
+        if (auto fromChartFox = std::dynamic_pointer_cast<chartfox::ChartFoxChart>(chart)) {
+            chartFox->loadChart(fromChartFox);
+        }
+        return chart;
+    });
+}
+
+std::shared_ptr<APICall<bool>> ChartService::loginNavigraph() {
+    return std::make_shared<APICall<bool>>([this] {
+        if (useNavigraph) {
+            navigraph->init();
+        }
+        return true;
+    });
+}
+
+std::shared_ptr<APICall<std::string>> ChartService::getChartFoxDonationLink() {
+    return std::make_shared<APICall<std::string>>([this] { return chartFox->getDonationLink(); });
 }
 
 void ChartService::submitCall(std::shared_ptr<BaseCall> call) {
@@ -45,6 +90,9 @@ bool ChartService::hasWork() const {
 ChartService::Calls ChartService::waitForCalls() {
     std::unique_lock<std::mutex> lock(queueMutex);
     queueCondition.wait_for(lock, std::chrono::seconds(1), [this] { return hasWork(); });
+    if (!keepAlive) {
+        return {};
+    }
     return std::exchange(pendingCalls, {});
 }
 

@@ -1,8 +1,14 @@
 // The apps' way to the online chart services. Jobs run one after another on a worker thread,
 // so that the GUI never waits for the network.
+//
+//     auto call = service->getChartsFor("EDDM");      // GUI thread: make the job,
+//     call->setCompletion([](auto result) { ... });   // say what happens with its result
+//     service->submitCall(call);                      // (on the worker) and queue it.
 #pragma once
 
+#include "chartservices/APICall.h"
 #include "chartservices/BaseCall.h"
+#include "chartservices/Chart.h"
 #include "chartservices/navigraph/NavigraphAPI.h"
 #include "platform/OnlineConfig.h"
 
@@ -14,18 +20,39 @@
 #include <thread>
 #include <vector>
 
+namespace chartfox {
+class ChartFoxAPI;
+}
+
 namespace apis {
+
+using ChartList = std::vector<std::shared_ptr<Chart>>;
 
 class ChartService {
 public:
     ChartService(const std::string& cacheFolder, const platform::OnlineConfig& online);
     ~ChartService();
+    ChartService(const ChartService&) = delete;
+    ChartService& operator=(const ChartService&) = delete;
 
-    // Drops the queued jobs and waits for those under way. Later jobs are dropped too.
+    // Drops the queued jobs, ends a transfer under way and waits for the running job and its
+    // completion. Later jobs are dropped too. Safe to call more than once.
     void stop();
 
-    void submitCall(std::shared_ptr<BaseCall> call);
+    // Read by each job when it runs, not when it is made.
+    void setUseNavigraph(bool use) { useNavigraph = use; }
+    void setUseChartFox(bool use) { useChartFox = use; }
+
     std::shared_ptr<navigraph::NavigraphAPI> getNavigraph() const { return navigraph; }
+
+    // These only make a job; nothing happens until it is submitted.
+    std::shared_ptr<APICall<ChartList>> getChartsFor(const std::string& icao);
+    // Yields the same chart, now loaded; a chart of no known kind comes back unchanged.
+    std::shared_ptr<APICall<std::shared_ptr<Chart>>> loadChart(std::shared_ptr<Chart> chart);
+    std::shared_ptr<APICall<bool>> loginNavigraph();
+    std::shared_ptr<APICall<std::string>> getChartFoxDonationLink();
+
+    void submitCall(std::shared_ptr<BaseCall> call);
 
 private:
     using Calls = std::vector<std::shared_ptr<BaseCall>>;
@@ -36,9 +63,13 @@ private:
 
     platform::OnlineConfig online;
     std::shared_ptr<navigraph::NavigraphAPI> navigraph;
+    std::shared_ptr<chartfox::ChartFoxAPI> chartFox;
+    std::atomic<bool> useNavigraph{false};
+    std::atomic<bool> useChartFox{false};
     std::mutex queueMutex;
     std::condition_variable queueCondition;
     std::atomic<bool> keepAlive{true};
+    // Before the worker, which starts in the constructor's initialiser list.
     Calls pendingCalls;
     std::thread worker;
 };

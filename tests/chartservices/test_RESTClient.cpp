@@ -16,12 +16,6 @@ using testing::StartsWith;
 
 namespace {
 
-class NetworkSetUp : public testing::Environment {
-public:
-    void SetUp() override { platform::initNetworkLibrary(); }
-};
-const testing::Environment* const networkSetUp = testing::AddGlobalTestEnvironment(new NetworkSetUp);
-
 class RESTClientTest : public testing::Test {
 protected:
     test::LogCapture log;

@@ -1,7 +1,12 @@
 // The client of the Navigraph chart service.
 #pragma once
 
+#include "chartservices/Chart.h"
+
+#include <memory>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace navigraph {
 
@@ -11,6 +16,12 @@ public:
 
     // Whether this build offers Navigraph at all.
     bool isSupported() const { return true; }
+
+    // Until the account can be linked, it never is: no airport list, no charts, and the login
+    // job is refused.
+    void init() { throw std::runtime_error("Login required"); }
+    bool hasChartsFor(const std::string& /*icao*/) const { return false; }
+    std::vector<std::shared_ptr<apis::Chart>> getChartsFor(const std::string& /*icao*/) { return {}; }
 
 private:
     std::string cacheFolder;

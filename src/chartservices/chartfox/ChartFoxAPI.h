@@ -1,0 +1,51 @@
+// The client of the ChartFox chart service: grouped chart lists per airport, chart PDFs and the
+// donation address. Used by the chart service's worker only, so it needs no lock.
+#pragma once
+
+#include "chartservices/Chart.h"
+#include "chartservices/RESTClient.h"
+#include "chartservices/chartfox/ChartFoxChart.h"
+#include "platform/OnlineConfig.h"
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace chartfox {
+
+class ChartFoxAPI {
+public:
+    // Takes the service's base address ("/ChartFox/url") and token ("/ChartFox/token").
+    explicit ChartFoxAPI(const platform::OnlineConfig& online,
+                         const apis::RESTClient::Limits& limits = apis::RESTClient::Limits{});
+    ~ChartFoxAPI();
+    ChartFoxAPI(const ChartFoxAPI&) = delete;
+    ChartFoxAPI& operator=(const ChartFoxAPI&) = delete;
+
+    bool isSupported() const { return true; }
+
+    // The airport's charts, not loaded. Never throws: a failure is logged and the charts read
+    // until then are returned.
+    std::vector<std::shared_ptr<apis::Chart>> getChartsFor(const std::string& icao);
+    // Downloads the chart's PDF again and attaches it; throws the transfer's failure.
+    void loadChart(std::shared_ptr<ChartFoxChart> chart);
+    // The address of the donation page; only an https address is given out, since it is opened
+    // in the user's browser.
+    std::string getDonationLink();
+
+    // Ends the request under way and refuses every later one. Safe from any thread.
+    void abort();
+
+private:
+    std::string urlFor(const std::string& path, bool withToken) const;
+
+    std::atomic<bool> cancelToken{false};
+    std::string token;
+    apis::RESTClient rest;
+    std::string baseUrl;
+    // The token as it may stand in a query.
+    std::string escapedToken;
+};
+
+} // namespace chartfox
