@@ -37,16 +37,17 @@ private:
     std::shared_future<void> entry = opened.get_future().share();
 };
 
-// The result of a job as its completion saw it, on the worker.
+// The result of a job as its completion saw it, on the worker. The completion shares the promise,
+// so that a test may end while the worker still returns from it.
 template <typename T>
 class Outcome {
 public:
     void attach(apis::APICall<T>& call) {
-        call.setCompletion([this](std::future<T> result) {
+        call.setCompletion([delivered = delivered](std::future<T> result) {
             try {
-                delivered.set_value(result.get());
+                delivered->set_value(result.get());
             } catch (...) {
-                delivered.set_exception(std::current_exception());
+                delivered->set_exception(std::current_exception());
             }
         });
     }
@@ -61,8 +62,8 @@ public:
     }
 
 private:
-    std::promise<T> delivered;
-    std::future<T> future = delivered.get_future();
+    std::shared_ptr<std::promise<T>> delivered = std::make_shared<std::promise<T>>();
+    std::future<T> future = delivered->get_future();
 };
 
 // Neither a ChartFox nor a Navigraph chart.
@@ -210,6 +211,7 @@ TEST_F(ChartServiceTest, AJobWithoutCompletionStillRuns) {
         return 1;
     }));
     EXPECT_EQ(ran.get_future().wait_for(test::PATIENCE), std::future_status::ready);
+    service.stop();
 }
 
 TEST_F(ChartServiceTest, StopFinishesTheRunningJobAndDropsTheQueuedOnes) {
