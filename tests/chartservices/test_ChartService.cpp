@@ -52,14 +52,6 @@ public:
         });
     }
     T get() { return future.get(); }
-    std::string error() {
-        try {
-            future.get();
-        } catch (const std::exception& e) {
-            return e.what();
-        }
-        return "";
-    }
 
 private:
     std::shared_ptr<std::promise<T>> delivered = std::make_shared<std::promise<T>>();
@@ -171,7 +163,7 @@ TEST_F(ChartServiceTest, TheLoginJobOfAnUnlinkedAccountFails) {
     Outcome<bool> outcome;
     outcome.attach(*call);
     service.submitCall(call);
-    EXPECT_EQ(outcome.error(), "Login required");
+    EXPECT_THROW(outcome.get(), navigraph::LoginException);
 
     service.setUseNavigraph(false);
     auto skipped = service.loginNavigraph();

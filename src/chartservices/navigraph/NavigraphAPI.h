@@ -2,9 +2,9 @@
 #pragma once
 
 #include "chartservices/Chart.h"
+#include "chartservices/navigraph/OIDCClient.h"
 
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -19,7 +19,7 @@ public:
 
     // Until the account can be linked, it never is: no airport list, no charts, and the login
     // job is refused.
-    void init() { throw std::runtime_error("Login required"); }
+    void init() { throw LoginException(); }
     bool hasChartsFor(const std::string& /*icao*/) const { return false; }
     std::vector<std::shared_ptr<apis::Chart>> getChartsFor(const std::string& /*icao*/) { return {}; }
 

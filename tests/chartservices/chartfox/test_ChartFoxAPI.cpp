@@ -6,6 +6,7 @@
 #include "maps/sources/PDFSource.h"
 #include "support/LogCapture.h"
 #include "support/TestServer.h"
+#include "support/Thrown.h"
 
 #include <gmock/gmock.h>
 #include <nlohmann/json.hpp>
@@ -215,12 +216,7 @@ TEST_F(ChartFoxAPITest, ALoadedChartOpensAsAPdfSource) {
     const std::vector<uint8_t> pdf = test::PdfBuilder().page(400, 300).page(300, 400).page(100, 100).bytes();
     server.on("GET", "/charts/EDDM%20ILS%2026R.pdf", test::HttpReply::ok(std::string(pdf.begin(), pdf.end())));
     auto chart = chartAt(server.url("/charts/EDDM ILS 26R.pdf"));
-    EXPECT_THROW(
-        try { chart->createTileSource(false); } catch (const std::runtime_error& e) {
-            EXPECT_STREQ(e.what(), "Chart not loaded");
-            throw;
-        },
-        std::runtime_error);
+    EXPECT_EQ(test::thrown<std::runtime_error>([&] { chart->createTileSource(false); }), "Chart not loaded");
 
     api.loadChart(chart);
 

@@ -1,3 +1,5 @@
+// Compiled into each test program that uses the HTTP library (not into the support library,
+// whose unreferenced objects the linker would leave out).
 #include "platform/Network.h"
 
 #include <gtest/gtest.h>
