@@ -36,6 +36,11 @@ std::shared_ptr<orvix::LVGLToolkit> FakeEnvironment::createGUIToolkit() {
     return created;
 }
 
+void FakeEnvironment::reloadMetar() {
+    record("reloadMetar");
+    navData->reloadMetar();
+}
+
 void FakeEnvironment::addMenuEntry(const std::string& label, Job callback) {
     record("addMenuEntry " + label);
     menuEntry = std::move(callback);

@@ -43,7 +43,8 @@ public:
     // The program folder's "aircraft/" until set otherwise.
     std::string getAirplanePath() override;
     void setAirplanePath(const std::string& path);
-    void reloadMetar() override { record("reloadMetar"); }
+    // Reads the simulator folder's reports again, as the real host does.
+    void reloadMetar() override;
     void loadUserFixes(std::string file) override { record("loadUserFixes " + file); }
     void enableAndPowerPanel() override { record("enableAndPowerPanel"); }
     void setIsInMenu(bool inMenu) override { record(inMenu ? "in menu" : "in app"); }
