@@ -1,6 +1,7 @@
 #include "orvix/apps/AirportApp.h"
 
 #include "libxdata/world/World.h"
+#include "orvix/apps/TabRecords.h"
 
 #include <algorithm>
 #include <cmath>
@@ -235,15 +236,7 @@ AirportApp::TabPage& AirportApp::findPage(const std::shared_ptr<Page>& page) {
 }
 
 void AirportApp::removeTab(const std::shared_ptr<Page>& page) {
-    const auto closed = std::find_if(pages.begin(), pages.end(), [&](const TabPage& tab) { return tab.page == page; });
-    if (closed == pages.end()) {
-        return;
-    }
-    const size_t index = tabs->getTabIndex(page);
-    // Moved to the back first, so that the record is destroyed with its widgets before the tab goes.
-    std::rotate(closed, closed + 1, pages.end());
-    pages.pop_back();
-    tabs->removeTab(index);
+    removeTabRecord(pages, *tabs, page);
 }
 
 } // namespace orvix

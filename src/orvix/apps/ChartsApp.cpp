@@ -1,5 +1,6 @@
 #include "orvix/apps/ChartsApp.h"
 
+#include "orvix/apps/TabRecords.h"
 #include "platform/Logger.h"
 
 #include <algorithm>
@@ -143,16 +144,9 @@ void ChartsApp::setTitle(const PdfPage& pdf) {
 }
 
 void ChartsApp::removeTab(const std::shared_ptr<Page>& page) {
-    const auto closed = std::find_if(pages.begin(), pages.end(), [&](const PdfPage& pdf) { return pdf.page == page; });
-    if (closed == pages.end()) {
-        return;
+    if (const auto index = removeTabRecord(pages, *tabs, page)) {
+        tabs->setActiveTab(std::min(*index, pages.size()));
     }
-    const size_t index = tabs->getTabIndex(page);
-    // Moved to the back first, so that the record is destroyed, view before widgets, and not overwritten.
-    std::rotate(closed, closed + 1, pages.end());
-    pages.pop_back();
-    tabs->removeTab(index);
-    tabs->setActiveTab(std::min(index, pages.size()));
 }
 
 ChartsApp::PdfPage* ChartsApp::getActivePdfPage() {
