@@ -58,7 +58,7 @@ TEST_F(AppLauncherTest, EveryButtonOpensItsAppWhoseCloseSymbolLeadsBack) {
 
     const std::pair<const char*, const char*> apps[] = {
         {"Charts", "Up one directory"},
-        {"Airports", "Airports"},
+        {"Airports", "Enter a keyword or ICAO code"},
         {"Routes", "Route Wizard - Departure"},
         {"Maps", "Maps"},
         {"Aircraft", "Select a chart in: manuals"},

@@ -26,7 +26,7 @@ TEST_F(HostCommandsTest, OpenTheirAppOnlyAsTheyStart) {
     start();
     const std::pair<const char*, const char*> cases[] = {
         {"Orvix/app_charts", "Files"},
-        {"Orvix/app_airports", "Airports"},
+        {"Orvix/app_airports", "Enter a keyword or ICAO code"},
         {"Orvix/app_routes", "Route"},
         {"Orvix/app_maps", "Maps"},
         {"Orvix/app_plane_manual", "aircraft's manuals"},
