@@ -23,6 +23,11 @@ Program::Program() {
     for (const std::string item : {"Orvix", "config.json", "icons", "charts"}) {
         fs::copy(ORVIX_PROGRAM_DIR "/" + item, folder() + item, fs::copy_options::recursive);
     }
+    // The bundled maps only: the build's tile cache stays behind.
+    for (const std::string maps : {"GeoTIFFs", "EPSG-3857", "Mercator"}) {
+        fs::create_directories(folder() + "MapTiles/" + maps);
+        fs::copy(ORVIX_PROGRAM_DIR "/MapTiles/" + maps, folder() + "MapTiles/" + maps, fs::copy_options::recursive);
+    }
     fs::copy(testdataDir() + "xplane", simulatorFolder(), fs::copy_options::recursive);
     root.write("home/.x-plane/x-plane_install_11.txt", simulatorFolder() + "\r\n");
 }

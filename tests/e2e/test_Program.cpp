@@ -26,8 +26,9 @@ namespace {
 // The background colours of the launcher's icons, in the launcher's order.
 constexpr uint32_t CHARTS_ICON = 0xE69A1F;
 constexpr uint32_t ROUTES_ICON = 0x8C52D9;
+constexpr uint32_t MAPS_ICON = 0x2EA35C;
 constexpr uint32_t AIRCRAFT_ICON = 0xD9483F;
-constexpr uint32_t ICONS[] = {CHARTS_ICON,   0x2F7FE0, ROUTES_ICON, 0x2EA35C,
+constexpr uint32_t ICONS[] = {CHARTS_ICON,   0x2F7FE0, ROUTES_ICON, MAPS_ICON,
                               AIRCRAFT_ICON, 0xC9B21E, 0x17A2AD,    0xC2569A};
 
 // In window pixels.
@@ -37,6 +38,9 @@ constexpr Point FIRST_FILE_ROW{300, 247};
 constexpr Point TAB_CLOSE_SYMBOL{1155, 127};
 // Below "Up one directory" in a list without tabs.
 constexpr Point FIRST_MANUAL_ROW{300, 197};
+constexpr Point LIST_SYMBOL{1083, 72};
+constexpr Point GEOTIFF_ROW{312, 400};
+constexpr Point SECOND_CHOOSER_ROW{600, 260};
 
 class ProgramTest : public testing::Test {
 protected:
@@ -122,6 +126,35 @@ TEST_F(ProgramTest, ShowsAChart) {
 
     window->requestClose();
     expectCleanExit();
+}
+
+TEST_F(ProgramTest, ShowsTheBundledGeoTiffWithTheAirportsOnIt) {
+    constexpr uint32_t PAPER = 0xFFF2EEDC;
+    constexpr uint32_t TOWER_AIRPORT = 0xFF107090;
+    // The user's aircraft stands at Luebeck, in the middle of the map. Hamburg lies 48.2 km west and
+    // 19.5 km south of it: at the map's 250 m a pixel, and 1.5 window pixels a GUI pixel, 289 to the
+    // left and 117 down.
+    constexpr Point MAP_CENTER{600, 410};
+    constexpr Point HAMBURG{MAP_CENTER.x - 289, MAP_CENTER.y + 117};
+    std::ofstream(program.folder() + "orvix.prf") << R"({"overlay": {"airports": true}})";
+    start();
+    click(waitFor(MAPS_ICON).center());
+    click(LIST_SYMBOL);
+    click(GEOTIFF_ROW);
+    click(SECOND_CHOOSER_ROW);
+    waitFor(PAPER);
+    waitFor(TOWER_AIRPORT);
+    ASSERT_TRUE(test::eventually([&] {
+        return (window->capture().at(HAMBURG.x, HAMBURG.y) | 0xFF000000) == TOWER_AIRPORT;
+    })) << std::hex
+        << window->capture().at(HAMBURG.x, HAMBURG.y);
+    const test::Frame frame = screenshot("program-map");
+    // The map's own ring around Hamburg lies under the airport's symbol.
+    EXPECT_EQ(test::boundsOf(frame, 0xFFC00000).width, 0);
+
+    window->requestClose();
+    expectCleanExit();
+    EXPECT_THAT(test::readFile(program.folder() + "orvix.prf"), HasSubstr(R"("airports": true)"));
 }
 
 TEST_F(ProgramTest, ClosingAChartWhileItsHeavyPageRendersKeepsTheGuiGoing) {

@@ -278,22 +278,30 @@ TEST(XData, ReloadsTheWeather) {
     EXPECT_EQ(sim.world().findAirportByID("EDDH")->getMetarTimestamp(), "2020/06/14");
 }
 
-TEST(XData, AddsUserFixesToTheMapAfterTheLoad) {
+TEST(XData, AddsUserFixesToTheMapAfterTheLoadInPlaceOfTheFileBefore) {
     Installation sim;
     sim.userFixes = "";
     ASSERT_EQ(sim.load(), "");
     EXPECT_THAT(sim.log.lines(), Contains("i: No user fixes file specified"));
 
+    auto visit = [&] {
+        Lines visited;
+        sim.world().visitNodes({-45, 168}, {-46, 169}, [&](const xdata::NavNode& node) {
+            visited.push_back(describe(dynamic_cast<const xdata::Fix&>(node)));
+        });
+        return visited;
+    };
     const std::string file = sim.dir.write("mine.csv", "POI,Lake Hut,LH1,-45.5,168.5\n");
     sim.data->loadUserFixes(file);
     sim.data->loadUserFixes(file);
-
-    Lines visited;
-    sim.world().visitNodes({-45, 168}, {-46, 169}, [&](const xdata::NavNode& node) {
-        visited.push_back(describe(dynamic_cast<const xdata::Fix&>(node)));
-    });
-    EXPECT_EQ(visited, Lines(2, "LH1 -45.5,168.5 user(2|Lake Hut)"));
+    EXPECT_EQ(visit(), Lines{"LH1 -45.5,168.5 user(2|Lake Hut)"});
     EXPECT_TRUE(sim.world().findFixByRegionAndID("USER_FIX", "LH1"));
+
+    const std::string other = sim.dir.write("other.csv", "VRP,Jetty,J1,-45.6,168.7\n");
+    sim.data->loadUserFixes(other);
+    EXPECT_EQ(visit(), Lines{"J1 -45.6,168.7 user(1|Jetty)"});
+    EXPECT_FALSE(sim.world().findFixByRegionAndID("USER_FIX", "LH1"));
+    EXPECT_TRUE(sim.world().findFixByRegionAndID("ED", "HAM")) << "fixes of other regions stay";
 }
 
 } // namespace

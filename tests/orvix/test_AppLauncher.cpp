@@ -60,7 +60,7 @@ TEST_F(AppLauncherTest, EveryButtonOpensItsAppWhoseCloseSymbolLeadsBack) {
         {"Charts", "Up one directory"},
         {"Airports", "Enter a keyword or ICAO code"},
         {"Routes", "Route Wizard - Departure"},
-        {"Maps", "Maps"},
+        {"Maps", "No tile host configured in /Maps/topoHost"},
         {"Aircraft", "Select a chart in: manuals"},
         {"Notes", "Notes"},
         {"Providers", "Providers"},

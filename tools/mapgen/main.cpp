@@ -1,13 +1,19 @@
-// Writes the bundled earth textures and the GeoTIFF below a testdata folder:
+// Writes the bundled earth textures, the GeoTIFF, the slippy tile folder and the calibrated chart
+// below a testdata folder:
 //   generate_maps <testdata folder>
 // The pictures are made up, with a degree grid and labels, so that a view shows where it is.
 #include "mapgen/DdsWriter.h"
 #include "mapgen/TiffWriter.h"
 
+#include "mapgen/Rgba.h"
+
 #include "libimg/Image.h"
+#include "maps/Calibration.h"
+#include "maps/WebMercator.h"
 #include "platform/Platform.h"
 
 #include <proj.h>
+#include <stb_image_write.h>
 
 #include <cmath>
 #include <cstdio>
@@ -26,6 +32,11 @@ bool isLand(double longitude, double latitude) {
     return std::sin(longitude * 0.31) + std::cos(latitude * 0.43 + 1.0) + 0.6 * std::sin((longitude + latitude) * 0.9) >
            0.2;
 }
+
+const struct {
+    const char* name;
+    double latitude, longitude;
+} AIRPORTS[] = {{"EDDH", 53.6304, 9.9882}, {"EDHL", 53.8054, 10.7192}, {"EDHB", 54.2444, 11.021}};
 
 uint32_t landColor(double latitude) {
     const int shade = static_cast<int>(std::fabs(latitude));
@@ -86,8 +97,7 @@ void writeGeoTiff(const std::string& path) {
         throw std::runtime_error("No UTM projection");
     }
     const auto toRaster = [&](double longitude, double latitude) {
-        const PJ_COORD metres =
-            proj_trans(utm, PJ_FWD, proj_coord(proj_torad(longitude), proj_torad(latitude), 0, 0));
+        const PJ_COORD metres = proj_trans(utm, PJ_FWD, proj_coord(proj_torad(longitude), proj_torad(latitude), 0, 0));
         return std::pair<double, double>{(metres.xy.x - georeferencing.left) / georeferencing.pixelWidth,
                                          (georeferencing.top - metres.xy.y) / georeferencing.pixelHeight};
     };
@@ -105,15 +115,10 @@ void writeGeoTiff(const std::string& path) {
             map.drawLineAA(x3, y3, x4, y4, 0x808080);
         }
     }
-    const struct {
-        const char* name;
-        double latitude, longitude;
-    } airports[] = {{"EDDH", 53.6304, 9.9882}, {"EDHL", 53.8054, 10.7192}, {"EDHB", 54.2444, 11.021}};
-    for (const auto& airport : airports) {
+    for (const auto& airport : AIRPORTS) {
         const auto [x, y] = toRaster(airport.longitude, airport.latitude);
         map.drawCircle(static_cast<int>(x), static_cast<int>(y), 8, 0xFFC00000);
-        map.drawText(airport.name, 16, static_cast<int>(x) + 10, static_cast<int>(y) - 8, LABEL, 0,
-                     img::ALIGN_LEFT);
+        map.drawText(airport.name, 16, static_cast<int>(x) + 10, static_cast<int>(y) - 8, LABEL, 0, img::ALIGN_LEFT);
     }
     map.drawRectangle(0, 0, width - 1, height - 1, GRID);
     map.drawText("UTM 32N, made-up map", 16, 6, height - 22, LABEL, 0xC0FFFFFF, img::ALIGN_LEFT);
@@ -121,6 +126,98 @@ void writeGeoTiff(const std::string& path) {
 
     platform::mkpath(platform::getDirNameFromPath(path));
     mapgen::writeTiff(path, map, georeferencing);
+}
+
+void writePng(const std::string& path, const img::Image& image) {
+    const std::vector<uint8_t> rgba = mapgen::rgbaBytes(image);
+    if (!stbi_write_png(path.c_str(), image.getWidth(), image.getHeight(), 4, rgba.data(), image.getWidth() * 4)) {
+        throw std::runtime_error("Couldn't write " + path);
+    }
+}
+
+// A made-up map around Hamburg and Luebeck drawn in Web Mercator: each pixel is coloured by the
+// position that toWorld gives for it, with the graticule every 0.2 degrees and the airports marked.
+template <typename ToWorld, typename ToPixel>
+img::Image mercatorMap(int width, int height, uint32_t land, uint32_t water, ToWorld toWorld, ToPixel toPixel) {
+    img::Image map(width, height, water);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const auto [longitude, latitude] = toWorld(x + 0.5, y + 0.5);
+            if (isLand(longitude * 8, latitude * 8)) {
+                map.drawPixel(x, y, land);
+            }
+        }
+    }
+    for (int step = 0; step <= 40; ++step) {
+        const auto [x1, y1] = toPixel(8.0 + 0.2 * step, 56.0);
+        const auto [x2, y2] = toPixel(8.0 + 0.2 * step, 52.0);
+        map.drawLine(static_cast<int>(x1), static_cast<int>(y1), static_cast<int>(x2), static_cast<int>(y2), GRID);
+        const auto [x3, y3] = toPixel(8.0, 52.0 + 0.2 * step);
+        const auto [x4, y4] = toPixel(14.0, 52.0 + 0.2 * step);
+        map.drawLine(static_cast<int>(x3), static_cast<int>(y3), static_cast<int>(x4), static_cast<int>(y4), GRID);
+    }
+    for (const auto& airport : AIRPORTS) {
+        const auto [x, y] = toPixel(airport.longitude, airport.latitude);
+        map.drawCircle(static_cast<int>(x), static_cast<int>(y), 8, 0xFFC00000);
+        map.drawText(airport.name, 14, static_cast<int>(x) + 10, static_cast<int>(y) - 8, LABEL, 0, img::ALIGN_LEFT);
+    }
+    return map;
+}
+
+// Slippy tiles zoom/x/y.png of northern Germany at zoom levels 7 to 9.
+void writeSlippyFolder(const std::string& folder) {
+    constexpr int TILE = 256;
+    for (int zoom = 7; zoom <= 9; ++zoom) {
+        const auto [west, north] = maps::webmercator::worldToXY(9.2, 54.4, zoom);
+        const auto [east, south] = maps::webmercator::worldToXY(11.4, 53.0, zoom);
+        for (int x = static_cast<int>(west); x <= static_cast<int>(east); ++x) {
+            for (int y = static_cast<int>(north); y <= static_cast<int>(south); ++y) {
+                img::Image tile = mercatorMap(
+                    TILE, TILE, 0xFFE0D8B0, 0xFFA8C8E8,
+                    [&](double px, double py) {
+                        return maps::webmercator::xyToWorld(x + px / TILE, y + py / TILE, zoom);
+                    },
+                    [&](double longitude, double latitude) {
+                        const auto [tx, ty] = maps::webmercator::worldToXY(longitude, latitude, zoom);
+                        return std::pair<double, double>{(tx - x) * TILE, (ty - y) * TILE};
+                    });
+                tile.drawRectangle(0, 0, TILE - 1, TILE - 1, 0xFF808080);
+                tile.drawText(platform::formatString("%d/%d/%d", zoom, x, y), 12, 4, TILE - 18, LABEL, 0xC0FFFFFF,
+                              img::ALIGN_LEFT);
+                const std::string dir = folder + std::to_string(zoom) + "/" + std::to_string(x) + "/";
+                platform::mkpath(dir);
+                writePng(dir + std::to_string(y) + ".png", tile);
+            }
+        }
+    }
+}
+
+// A picture of northern Germany in Mercator, from 9.2 to 11.4 east and 53.0 to 54.4 north, with
+// its calibration beside it: the two corners.
+void writeCalibratedChart(const std::string& path) {
+    constexpr double WEST = 9.2, EAST = 11.4, NORTH = 54.4, SOUTH = 53.0;
+    constexpr int WIDTH = 660;
+    const auto [left, top] = maps::webmercator::worldToXY(WEST, NORTH, 0);
+    const auto [right, bottom] = maps::webmercator::worldToXY(EAST, SOUTH, 0);
+    const double scale = WIDTH / (right - left);
+    const int height = static_cast<int>(std::lround((bottom - top) * scale));
+
+    img::Image chart = mercatorMap(
+        WIDTH, height, 0xFFF4E6C8, 0xFFC8DCF0,
+        [&](double px, double py) { return maps::webmercator::xyToWorld(left + px / scale, top + py / scale, 0); },
+        [&](double longitude, double latitude) {
+            const auto [x, y] = maps::webmercator::worldToXY(longitude, latitude, 0);
+            return std::pair<double, double>{(x - left) * scale, (y - top) * scale};
+        });
+    chart.drawRectangle(0, 0, WIDTH - 1, height - 1, GRID);
+    chart.drawText("Mercator chart, made up", 16, 6, height - 22, LABEL, 0xC0FFFFFF, img::ALIGN_LEFT);
+    platform::mkpath(platform::getDirNameFromPath(path));
+    writePng(path, chart);
+
+    maps::Calibration calibration;
+    calibration.setPoint1(0, 0, NORTH, WEST);
+    calibration.setPoint2(1, 1, SOUTH, EAST);
+    writeFile(path + ".json", calibration.toString());
 }
 
 } // namespace
@@ -134,6 +231,8 @@ int main(int argc, char** argv) {
         const std::string testdata = std::string(argv[1]) + "/";
         writeEarthTextures(testdata + "xplane/Resources/bitmaps/Earth Orbit Textures/");
         writeGeoTiff(testdata + "MapTiles/GeoTIFFs/northern_germany_utm32.tif");
+        writeSlippyFolder(testdata + "MapTiles/EPSG-3857/northern_germany/");
+        writeCalibratedChart(testdata + "MapTiles/Mercator/northern_germany.png");
     } catch (const std::exception& e) {
         std::fprintf(stderr, "generate_maps: %s\n", e.what());
         return 1;

@@ -65,6 +65,16 @@ void World::addFix(std::shared_ptr<Fix> fix) {
     namesakes.push_back(std::move(fix));
 }
 
+void World::removeFixesOfRegion(const std::string& region) {
+    for (auto entry = fixes.begin(); entry != fixes.end();) {
+        FixList& namesakes = entry->second;
+        namesakes.erase(std::remove_if(namesakes.begin(), namesakes.end(),
+                                       [&](const std::shared_ptr<Fix>& fix) { return isInRegion(*fix, region); }),
+                        namesakes.end());
+        entry = namesakes.empty() ? fixes.erase(entry) : std::next(entry);
+    }
+}
+
 const World::FixList& World::findFixesByID(const std::string& id) const {
     static const FixList none;
     const auto entry = fixes.find(id);

@@ -44,6 +44,9 @@ public:
     // Makes the fix global. Identifiers are not unique, not even within a region.
     void addFix(std::shared_ptr<Fix> fix);
 
+    // Drops the region's global fixes; the node grid keeps them until registerNavNodes.
+    void removeFixesOfRegion(const std::string& region);
+
     // The first such global fix added.
     std::shared_ptr<Fix> findFixByRegionAndID(const std::string& region, const std::string& id) const;
 

@@ -18,7 +18,9 @@ TabletTest::~TabletTest() {
 
 void TabletTest::start(bool loadNavData) {
     dir.write("config.json",
-              platform::formatString(R"({"Orvix": {"loadNavData": %s}})", loadNavData ? "true" : "false"));
+              platform::formatString(
+                  R"({"Orvix": {"loadNavData": %s}, "Online": {"caFile": "%s"}, "Maps": {"topoHost": "%s"}})",
+                  loadNavData ? "true" : "false", online.caFile.c_str(), online.topoHost.c_str()));
     env->loadConfig();
     env->loadSettings();
     env->takeCalls();

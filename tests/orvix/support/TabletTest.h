@@ -31,6 +31,8 @@ protected:
 
     LogCapture log;
     TempDir dir; // the program folder
+    // The online keys that start() writes into config.json beside the others.
+    platform::OnlineConfig online;
     std::shared_ptr<FakeEnvironment> env = std::make_shared<FakeEnvironment>(dir);
     std::unique_ptr<orvix::Orvix> tablet;
     std::unique_ptr<GuiHarness> gui;

@@ -1,4 +1,5 @@
-// Adds the points of a user fix file to the world as global fixes of the region "USER_FIX".
+// Puts the points of a user fix file into the world as global fixes of the region "USER_FIX", in
+// place of those loaded before.
 #pragma once
 
 #include "libxdata/parsers/UserFixParser.h"
