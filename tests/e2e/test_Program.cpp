@@ -12,6 +12,7 @@
 
 #include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 
@@ -181,6 +182,8 @@ TEST_F(ProgramTest, AFolderWithoutRoomForTheLogOrTheTileCacheStillShowsCharts) {
     constexpr uint32_t MAGENTA = 0xFFFF00FF;
     std::ofstream(program.folder() + "charts/approach.pdf")
         << test::PdfBuilder().page(400, 300).box(100, 100, 200, 100, MAGENTA).str();
+    // In place of the bundled maps.
+    std::filesystem::remove_all(program.folder() + "MapTiles");
     std::ofstream(program.folder() + "MapTiles") << "a file where the folder should be";
     platform::mkdir(program.folder() + "Orvix.log");
     const std::string config = program.folder() + "config.json";

@@ -282,39 +282,30 @@ void MapApp::setMapSource(MapSource source) {
     settingsContainer->setVisible(false);
 }
 
+namespace {
+
+template <typename Source>
+std::shared_ptr<img::TileSource> openSource(const std::string& path) {
+    return std::make_shared<Source>(path);
+}
+
+} // namespace
+
 void MapApp::selectEPSG() {
-    static const FileChoice choice{"MapTiles/EPSG-3857/",
-                                   true,
-                                   "",
-                                   "Select a SlippyTiles directory",
-                                   "EPSG",
-                                   [](const std::string& path) -> std::shared_ptr<img::TileSource> {
-                                       return std::make_shared<maps::EPSGSource>(path);
-                                   }};
+    static const FileChoice choice{"MapTiles/EPSG-3857/",       true, "", "Select a SlippyTiles directory", "EPSG",
+                                   openSource<maps::EPSGSource>};
     selectSourceFile(choice);
 }
 
 void MapApp::selectGeoTIFF() {
-    static const FileChoice choice{"MapTiles/GeoTIFFs/",
-                                   false,
-                                   "\\.(tif|tiff)$",
-                                   "Select a GeoTIFF",
-                                   "GeoTIFF",
-                                   [](const std::string& path) -> std::shared_ptr<img::TileSource> {
-                                       return std::make_shared<maps::GeoTIFFSource>(path);
-                                   }};
+    static const FileChoice choice{"MapTiles/GeoTIFFs/", false,     "\\.(tif|tiff)$",
+                                   "Select a GeoTIFF",   "GeoTIFF", openSource<maps::GeoTIFFSource>};
     selectSourceFile(choice);
 }
 
 void MapApp::selectMercator() {
-    static const FileChoice choice{"MapTiles/Mercator/",
-                                   false,
-                                   "\\.(pdf|png|jpg|jpeg|bmp)$",
-                                   "Select a Mercator map image",
-                                   "Mercator",
-                                   [](const std::string& path) -> std::shared_ptr<img::TileSource> {
-                                       return std::make_shared<maps::PDFSource>(path);
-                                   }};
+    static const FileChoice choice{"MapTiles/Mercator/",          false,      "\\.(pdf|png|jpg|jpeg|bmp)$",
+                                   "Select a Mercator map image", "Mercator", openSource<maps::PDFSource>};
     selectSourceFile(choice);
 }
 
