@@ -12,7 +12,7 @@ namespace apis {
 
 ChartService::ChartService(const std::string& cacheFolder, const platform::OnlineConfig& online)
     : online(online),
-      navigraph(std::make_shared<navigraph::NavigraphAPI>(cacheFolder)),
+      navigraph(std::make_shared<navigraph::NavigraphAPI>(cacheFolder, online)),
       chartFox(std::make_shared<chartfox::ChartFoxAPI>(online)),
       worker(&ChartService::workLoop, this) {
     useNavigraph = true;

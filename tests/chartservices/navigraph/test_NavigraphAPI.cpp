@@ -1,0 +1,326 @@
+#include "chartservices/navigraph/NavigraphAPI.h"
+
+#include "platform/Network.h"
+#include "platform/Platform.h"
+#include "support/FakeChartsAPI.h"
+#include "support/FakeOpenIDProvider.h"
+#include "support/Files.h"
+#include "support/LogCapture.h"
+#include "support/Snapshot.h"
+
+#include <gmock/gmock.h>
+#include <nlohmann/json.hpp>
+
+using navigraph::NavigraphAPI;
+using navigraph::NavigraphChart;
+using testing::ElementsAre;
+using testing::Pair;
+using testing::StrEq;
+using testing::ThrowsMessage;
+using json = nlohmann::json;
+
+namespace {
+
+constexpr int64_t LIST_TIME = 1700000000;
+const std::string AIRPORTS = R"([{"icao_airport_identifier":"EDDM","name":"Munich"},{"icao_airport_identifier":"KJFK"}])";
+
+json chartEntry(const std::string& index) {
+    return {{"file_day", "EDDM_" + index + "_D.png"},
+            {"file_night", "EDDM_" + index + "_N.png"},
+            {"icao_airport_identifier", "EDDM"},
+            {"type", {{"section", "APP"}}},
+            {"procedure_identifier", "ILS 26R"},
+            {"index_number", index},
+            {"bbox_local", {0, 700, 300, 0}},
+            {"planview", {{"bbox_geo", {11.0, 48.0, 12.0, 48.5}}, {"bbox_local", {30, 630, 270, 70}}}}};
+}
+
+std::string chartList(const std::vector<json>& entries) {
+    return json({{"charts", entries}}).dump();
+}
+
+class NavigraphAPITest : public testing::Test {
+protected:
+    NavigraphAPITest() {
+        platform::initNetworkLibrary();
+        charts.setBearerCheck([this](const std::string& token) { return provider.isValidAccessToken(token); });
+        charts.setAirports(AIRPORTS, LIST_TIME);
+        api = makeAPI();
+    }
+
+    std::unique_ptr<NavigraphAPI> makeAPI() const { return std::make_unique<NavigraphAPI>(folder, online); }
+
+    void login(NavigraphAPI& client) {
+        const test::FakeBrowser::Answer answer = browser.login(client.startAuthentication([] {}));
+        ASSERT_EQ(answer.status, 200) << answer.body;
+    }
+
+    std::string listFile(int64_t time) const { return folder + "/airports_" + std::to_string(time) + ".json"; }
+
+    std::string png(int width, int height, uint32_t color) const {
+        const std::vector<uint32_t> pixels(static_cast<size_t>(width) * height, color);
+        const std::string path = dir.path() + "chart.png";
+        test::writePng(path, pixels.data(), width, height);
+        return test::readFile(path);
+    }
+
+    // The charts of EDDM, with the images of the first.
+    void serveCharts() {
+        charts.addChartList("EDDM", chartList({chartEntry("11-1"), chartEntry("11-2")}));
+        charts.addImage("EDDM", "EDDM_11-1_D.png", png(300, 700, 0xFFFFFFFF));
+        charts.addImage("EDDM", "EDDM_11-1_N.png", png(300, 700, 0xFF000000));
+    }
+
+    size_t requests() const { return charts.authorizations().size(); }
+
+    test::LogCapture log;
+    test::TempDir dir;
+    const std::string folder = dir.path() + "Navigraph/";
+    test::FakeOpenIDProvider provider;
+    test::FakeChartsAPI charts;
+    const platform::OnlineConfig online = charts.addTo(provider.onlineConfig());
+    test::FakeBrowser browser{online};
+    std::unique_ptr<NavigraphAPI> api;
+};
+
+TEST_F(NavigraphAPITest, WithoutALoginHasNoChartsAndAsksNothing) {
+    EXPECT_TRUE(api->isSupported());
+    EXPECT_FALSE(api->hasLoggedInBefore());
+    EXPECT_FALSE(api->hasChartsFor("EDDM"));
+    EXPECT_THAT([&] { api->init(); }, ThrowsMessage<navigraph::LoginException>(StrEq("Login required")));
+    // The user is told to log in rather than shown an empty list.
+    EXPECT_THROW(api->getChartsFor("EDDM"), navigraph::LoginException);
+    EXPECT_EQ(requests(), 0u);
+    EXPECT_EQ(api->getEnrouteKey(), "");
+}
+
+TEST_F(NavigraphAPITest, InitLoadsTheAirportListCycleAndCookies) {
+    ASSERT_NO_FATAL_FAILURE(login(*api));
+    EXPECT_TRUE(api->hasLoggedInBefore());
+    api->init();
+
+    EXPECT_TRUE(api->hasChartsFor("EDDM"));
+    EXPECT_TRUE(api->hasChartsFor("KJFK"));
+    EXPECT_FALSE(api->hasChartsFor("eddm"));
+    EXPECT_FALSE(api->hasChartsFor("EDDF"));
+    EXPECT_EQ(api->getEnrouteKey(), "2401");
+    EXPECT_THAT(api->getSignedCookies(),
+                ElementsAre(Pair("CloudFront-Policy", "cG9saWN5"), Pair("CloudFront-Signature", "c2lnbmF0dXJl")));
+    EXPECT_EQ(test::readFile(listFile(LIST_TIME)), json::parse(AIRPORTS).dump(4));
+    EXPECT_FALSE(platform::fileExists(listFile(LIST_TIME) + ".tmp"));
+
+    api->logout();
+    EXPECT_FALSE(api->hasChartsFor("EDDM"));
+    EXPECT_FALSE(api->hasLoggedInBefore());
+    EXPECT_EQ(api->getEnrouteKey(), "2401");
+    EXPECT_EQ(api->getSignedCookies().size(), 2u);
+}
+
+TEST_F(NavigraphAPITest, DownloadsTheAirportListOnlyForANewTime) {
+    ASSERT_NO_FATAL_FAILURE(login(*api));
+    api->init();
+    const auto listDownloads = [&] {
+        int count = 0;
+        for (const auto& seen : charts.authorizations()) {
+            count += seen.host == "files" && seen.method == "GET" && seen.path == "/airports/airports.json";
+        }
+        return count;
+    };
+    EXPECT_EQ(listDownloads(), 1);
+    api->init();
+    EXPECT_EQ(listDownloads(), 1);
+
+    charts.setAirports(R"([{"icao_airport_identifier":"LOWW"}])", LIST_TIME + 60);
+    api->init();
+    EXPECT_EQ(listDownloads(), 2);
+    EXPECT_TRUE(api->hasChartsFor("LOWW"));
+    EXPECT_FALSE(api->hasChartsFor("EDDM"));
+    EXPECT_TRUE(platform::fileExists(listFile(LIST_TIME)));
+    EXPECT_TRUE(platform::fileExists(listFile(LIST_TIME + 60)));
+}
+
+TEST_F(NavigraphAPITest, AListWithoutTimeOrRedirectIsKeptAsTheFileOfMinusOne) {
+    charts.setAirports(AIRPORTS, -1, false);
+    ASSERT_NO_FATAL_FAILURE(login(*api));
+    api->init();
+    api->init();
+    EXPECT_TRUE(api->hasChartsFor("EDDM"));
+    EXPECT_TRUE(platform::fileExists(folder + "/airports_-1.json"));
+    int heads = 0;
+    int gets = 0;
+    for (const auto& seen : charts.authorizations()) {
+        heads += seen.method == "HEAD" && seen.path == "/1/airports";
+        gets += seen.method == "GET" && seen.path == "/1/airports" && !seen.authorization.empty();
+    }
+    EXPECT_EQ(heads, 2);
+    EXPECT_EQ(gets, 1);
+}
+
+TEST_F(NavigraphAPITest, ADamagedAirportListCacheIsDownloadedAgain) {
+    platform::mkpath(folder);
+    platform::writeFileAtomically(listFile(LIST_TIME), "[{\"icao_airport_identifier\":\"ED");
+    ASSERT_NO_FATAL_FAILURE(login(*api));
+    api->init();
+    EXPECT_TRUE(api->hasChartsFor("EDDM"));
+    EXPECT_EQ(test::readFile(listFile(LIST_TIME)), json::parse(AIRPORTS).dump(4));
+    EXPECT_EQ(log.count("w: Airport list cache damaged, downloading it again"), 1);
+}
+
+TEST_F(NavigraphAPITest, SkipsMalformedAirportEntries) {
+    charts.setAirports(R"([1, {"name":"none"}, {"icao_airport_identifier":5}, null, {"icao_airport_identifier":"EDDM"}])",
+                       LIST_TIME);
+    ASSERT_NO_FATAL_FAILURE(login(*api));
+    api->init();
+    EXPECT_TRUE(api->hasChartsFor("EDDM"));
+    EXPECT_FALSE(api->hasChartsFor("EDDF"));
+}
+
+TEST_F(NavigraphAPITest, RefusesACycleOrCookiesThatWouldChangeTheTileRequests) {
+    ASSERT_NO_FATAL_FAILURE(login(*api));
+    api->init();
+    struct Case {
+        const char* cycle;
+        const char* cookies;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"({"id":"../../1/airports"})", nullptr, "Invalid chart cycle id"},
+        {R"({"id":"2402?x"})", nullptr, "Invalid chart cycle id"},
+        {R"({"id":""})", nullptr, "Invalid chart cycle id"},
+        {nullptr, R"({"CloudFront-Policy":"x; Domain=evil.org"})", "Invalid signed cookie"},
+        {nullptr, R"({"CloudFront-Policy":"x\r\nX-Evil: 1"})", "Invalid signed cookie"},
+        {nullptr, R"({"a=b":"x"})", "Invalid signed cookie"},
+    };
+    for (const Case& c : cases) {
+        charts.setCycle(c.cycle ? c.cycle : R"({"id":"2401"})");
+        charts.setSignedCookies(c.cookies ? c.cookies : R"({"CloudFront-Policy":"cG9saWN5"})");
+        EXPECT_THAT([&] { api->init(); }, ThrowsMessage<std::runtime_error>(StrEq(c.message))) << c.message;
+        EXPECT_EQ(api->getEnrouteKey(), "2401");
+        EXPECT_EQ(api->getSignedCookies().count("CloudFront-Signature"), 1u);
+    }
+}
+
+TEST_F(NavigraphAPITest, ListsChartsOnceAndSkipsMalformedEntries) {
+    json noNight = chartEntry("11-3");
+    noNight.erase("file_night");
+    json badFile = chartEntry("11-4");
+    badFile["file_day"] = "../../1/signed_cookies";
+    charts.addChartList("EDDM", chartList({chartEntry("11-1"), noNight, badFile, chartEntry("11-5")}));
+    ASSERT_NO_FATAL_FAILURE(login(*api));
+
+    const auto indices = [](const std::vector<std::shared_ptr<apis::Chart>>& list) {
+        std::vector<std::string> result;
+        for (const auto& chart : list) {
+            result.push_back(chart->getIndex());
+        }
+        return result;
+    };
+    EXPECT_THAT(indices(api->getChartsFor("EDDM")), ElementsAre("11-1", "11-5"));
+    EXPECT_EQ(log.count("w: Skipping chart entry: "), 2);
+    const size_t asked = requests();
+    EXPECT_THAT(indices(api->getChartsFor("EDDM")), ElementsAre("11-1", "11-5"));
+    EXPECT_EQ(requests(), asked);
+}
+
+TEST_F(NavigraphAPITest, AFailedChartListIsNotKept) {
+    ASSERT_NO_FATAL_FAILURE(login(*api));
+    charts.addChartList("EDDM", R"({"list":[]})");
+    EXPECT_TRUE(api->getChartsFor("EDDM").empty());
+    EXPECT_EQ(log.count("w: Error fetching charts: "), 1);
+
+    charts.fileServer().on("GET", "/signed/EDDM/charts.json", test::HttpReply::withStatus(500));
+    EXPECT_TRUE(api->getChartsFor("EDDM").empty());
+    EXPECT_EQ(log.count("w: Error fetching charts: HTTP status 500"), 1);
+
+    charts.addChartList("EDDM", chartList({chartEntry("11-1")}));
+    EXPECT_EQ(api->getChartsFor("EDDM").size(), 1u);
+
+    const size_t asked = requests();
+    for (const char* code : {"E", "ED/../1", "EDDM?x", "EDDMEDDMX"}) {
+        EXPECT_TRUE(api->getChartsFor(code).empty()) << code;
+        EXPECT_FALSE(api->hasChartsFor(code));
+    }
+    EXPECT_EQ(requests(), asked);
+    EXPECT_EQ(log.count("w: Error fetching charts: Invalid airport code"), 4);
+}
+
+TEST_F(NavigraphAPITest, LoadsWatermarkedDayAndNightImagesOnce) {
+    serveCharts();
+    ASSERT_NO_FATAL_FAILURE(login(*api));
+    // A login job that fails after the airport list leaves no chart without its watermark.
+    charts.setCycle(R"({"name":"no id"})");
+    EXPECT_THROW(api->init(), std::exception);
+
+    const auto chart = std::dynamic_pointer_cast<NavigraphChart>(api->getChartsFor("EDDM").at(0));
+    ASSERT_TRUE(chart);
+    EXPECT_EQ(api->loadChartImages(chart), chart);
+    ASSERT_TRUE(chart->isLoaded());
+    const size_t asked = requests();
+    api->loadChartImages(chart);
+    EXPECT_EQ(requests(), asked);
+
+    const auto day = chart->createTileSource(false);
+    // The text runs up the right edge; the rest of the chart is untouched.
+    int marked = 0;
+    for (int tileY = 0; tileY < 3; ++tileY) {
+        for (int tileX = 0; tileX < 2; ++tileX) {
+            const auto tile = day->loadTileImage(0, tileX, tileY, 0);
+            for (int y = 0; y < 256 && tileY * 256 + y < 700; ++y) {
+                for (int x = 0; x < 256 && tileX * 256 + x < 300; ++x) {
+                    if (tile->getPixels()[y * tile->getWidth() + x] != 0xFFFFFFFF) {
+                        EXPECT_GE(tileX * 256 + x, 250) << tileX * 256 + x << "," << tileY * 256 + y;
+                        ++marked;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(marked, 200);
+
+    // The plan view places its corner at its pixel.
+    const auto [x, y] = day->worldToXY(11.0, 48.0, 0);
+    EXPECT_NEAR(x * 256, 30, 1e-6);
+    EXPECT_NEAR(y * 256, 630, 1e-6);
+}
+
+TEST_F(NavigraphAPITest, AChartThatFailsToLoadStaysWithoutImages) {
+    serveCharts();
+    charts.addImage("EDDM", "EDDM_11-2_D.png", png(300, 700, 0xFFFFFFFF));
+    charts.addImage("EDDM", "EDDM_11-2_N.png", "<html>not a picture</html>");
+    ASSERT_NO_FATAL_FAILURE(login(*api));
+    const auto chart = std::dynamic_pointer_cast<NavigraphChart>(api->getChartsFor("EDDM").at(1));
+    EXPECT_THROW(api->loadChartImages(chart), std::runtime_error);
+    EXPECT_FALSE(chart->isLoaded());
+}
+
+TEST_F(NavigraphAPITest, TheTokenGoesOnlyToTheChartsService) {
+    test::TestServer elsewhere;
+    elsewhere.on("GET", "/steal.png", test::HttpReply::ok(png(300, 700, 0xFFFFFFFF)));
+    serveCharts();
+    charts.setSignedAddress("EDDM", "EDDM_11-1_N.png", elsewhere.url("/steal.png", "localhost") + "?Signature=x");
+    ASSERT_NO_FATAL_FAILURE(login(*api));
+    api->init();
+    api->loadChartImages(std::dynamic_pointer_cast<NavigraphChart>(api->getChartsFor("EDDM").at(0)));
+
+    ASSERT_EQ(elsewhere.requestCount(), 1u);
+    EXPECT_FALSE(elsewhere.requests()[0].hasHeader("Authorization"));
+    int bearers = 0;
+    for (const auto& seen : charts.authorizations()) {
+        if (seen.host == "files") {
+            EXPECT_EQ(seen.authorization, "") << seen.path;
+        } else if (seen.method == "GET" && !seen.authorization.empty()) {
+            EXPECT_EQ(seen.authorization.rfind("Bearer ", 0), 0u);
+            ++bearers;
+        }
+    }
+    // airport list, cycle, cookies, chart list address, two image addresses
+    EXPECT_EQ(bearers, 6);
+
+    for (const std::string& line : log.lines()) {
+        EXPECT_EQ(line.find("Signature"), std::string::npos) << line;
+        EXPECT_EQ(line.find("cG9saWN5"), std::string::npos) << line;
+        EXPECT_EQ(line.find("Bearer"), std::string::npos) << line;
+    }
+}
+
+} // namespace
