@@ -69,12 +69,10 @@ void NavigraphAPI::updateWatermark() {
     }
 }
 
+// A missing or unusable setting is refused by the HTTP client's address rule; without a login
+// nothing is sent at all, and the user is asked to log in.
 std::string NavigraphAPI::serviceUrl(const std::string& path) const {
-    const std::string url = chartsUrl + path;
-    if (chartsUrl.empty() || platform::originOf(url) != platform::originOf(chartsUrl + "/")) {
-        throw std::runtime_error("No charts address configured in /Navigraph/chartsUrl");
-    }
-    return url;
+    return chartsUrl + path;
 }
 
 NavigraphAPI::JSONPointer NavigraphAPI::readAirportFile(const std::string& path) {
@@ -238,7 +236,8 @@ std::shared_ptr<img::Image> NavigraphAPI::getChartImageFromURL(const std::string
 }
 
 std::string NavigraphAPI::signedAddress(const std::string& url) {
-    if (platform::originOf(url) != platform::originOf(chartsUrl + "/")) {
+    const std::string origin = platform::originOf(url);
+    if (origin.empty() || origin != platform::originOf(chartsUrl + "/")) {
         // The token goes only to the service itself.
         throw std::runtime_error("Address outside the charts service refused");
     }

@@ -73,7 +73,7 @@ private:
     // Reads the cached list; a damaged file gives an empty pointer.
     static JSONPointer readAirportFile(const std::string& path);
 
-    // The address of a path of the service; throws when it would leave the service's origin.
+    // The address of a path of the service.
     std::string serviceUrl(const std::string& path) const;
     // Asks the service (with the token) for a signed address and fetches it (without).
     std::string getSigned(const std::string& url);

@@ -304,6 +304,14 @@ TEST_F(NavigraphAPITest, TheTokenGoesOnlyToTheChartsService) {
 
     ASSERT_EQ(elsewhere.requestCount(), 1u);
     EXPECT_FALSE(elsewhere.requests()[0].hasHeader("Authorization"));
+    for (const std::string& url : {elsewhere.url("/1/airports/EDDM/signedurls/x.png"),
+                                   charts.chartsUrl() + ".evil.org/1/airports/EDDM/signedurls/x.png",
+                                   std::string("/1/airports/EDDM/signedurls/x.png")}) {
+        EXPECT_THAT([&] { api->getChartImageFromURL(url); },
+                    ThrowsMessage<std::runtime_error>(StrEq("Address outside the charts service refused")))
+            << url;
+    }
+    EXPECT_EQ(elsewhere.requestCount(), 1u);
     int bearers = 0;
     for (const auto& seen : charts.authorizations()) {
         if (seen.host == "files") {
