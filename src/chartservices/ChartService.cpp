@@ -2,6 +2,7 @@
 
 #include "chartservices/chartfox/ChartFoxAPI.h"
 #include "chartservices/chartfox/ChartFoxChart.h"
+#include "chartservices/navigraph/NavigraphChart.h"
 #include "platform/CrashHandler.h"
 #include "platform/Logger.h"
 
@@ -57,6 +58,8 @@ std::shared_ptr<APICall<std::shared_ptr<Chart>>> ChartService::loadChart(std::sh
     return std::make_shared<APICall<std::shared_ptr<Chart>>>([this, chart] {
         if (auto fromChartFox = std::dynamic_pointer_cast<chartfox::ChartFoxChart>(chart)) {
             chartFox->loadChart(fromChartFox);
+        } else if (auto fromNavigraph = std::dynamic_pointer_cast<navigraph::NavigraphChart>(chart)) {
+            navigraph->loadChartImages(fromNavigraph);
         }
         return chart;
     });

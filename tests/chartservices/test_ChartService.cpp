@@ -274,8 +274,10 @@ TEST(ChartService, DestroyingStopsTheWorker) {
         service.submitCall(std::make_shared<Call>([&] { done.set_value(); }));
         done.get_future().wait();
     }
-    EXPECT_THAT(log.lines(), ElementsAre("w: Oof! Uncaught exception in charts API: 100%s broken",
-                                         "v: Ending ChartService", "v: ~ChartService"));
+    // The Navigraph client's watermark font may log its fallback first.
+    EXPECT_TRUE(log.hasInOrder({"w: Oof! Uncaught exception in charts API: 100%s broken", "v: Ending ChartService",
+                                "v: ~ChartService"}));
+    EXPECT_EQ(log.count("Oof!"), 1);
 }
 
 } // namespace

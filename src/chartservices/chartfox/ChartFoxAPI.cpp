@@ -1,5 +1,6 @@
 #include "chartservices/chartfox/ChartFoxAPI.h"
 
+#include "chartservices/AirportCode.h"
 #include "chartservices/Crypto.h"
 #include "platform/Logger.h"
 #include "platform/Network.h"
@@ -12,19 +13,6 @@
 namespace chartfox {
 
 namespace {
-
-// The code becomes part of a request path.
-bool isAirportCode(const std::string& icao) {
-    if (icao.size() < 2 || icao.size() > 8) {
-        return false;
-    }
-    for (unsigned char c : icao) {
-        if (!std::isalnum(c)) {
-            return false;
-        }
-    }
-    return true;
-}
 
 // Groups and their entries come as objects (values in key order) or arrays; null is none.
 void readChartList(const std::string& body, const std::string& icao, std::vector<std::shared_ptr<apis::Chart>>& charts) {
@@ -71,7 +59,7 @@ void ChartFoxAPI::abort() {
 
 std::vector<std::shared_ptr<apis::Chart>> ChartFoxAPI::getChartsFor(const std::string& icao) {
     std::vector<std::shared_ptr<apis::Chart>> charts;
-    if (!isAirportCode(icao)) {
+    if (!apis::isAirportCode(icao)) {
         logger::error("Not an airport code, no ChartFox charts");
         return charts;
     }

@@ -1,5 +1,9 @@
 #include "chartservices/navigraph/NavigraphAPI.h"
 
+#include "chartservices/ChartService.h"
+#include "libimg/support/Views.h"
+#include "maps/sources/NavigraphSource.h"
+
 #include "platform/Network.h"
 #include "platform/Platform.h"
 #include "support/FakeChartsAPI.h"
@@ -10,6 +14,8 @@
 
 #include <gmock/gmock.h>
 #include <nlohmann/json.hpp>
+
+#include <future>
 
 using navigraph::NavigraphAPI;
 using navigraph::NavigraphChart;
@@ -329,6 +335,42 @@ TEST_F(NavigraphAPITest, TheTokenGoesOnlyToTheChartsService) {
         EXPECT_EQ(line.find("cG9saWN5"), std::string::npos) << line;
         EXPECT_EQ(line.find("Bearer"), std::string::npos) << line;
     }
+}
+
+template <typename T>
+T runJob(apis::ChartService& service, std::shared_ptr<apis::APICall<T>> call) {
+    std::promise<T> done;
+    std::future<T> result = done.get_future();
+    call->setCompletion([&done](std::future<T> future) {
+        try {
+            done.set_value(future.get());
+        } catch (...) {
+            done.set_exception(std::current_exception());
+        }
+    });
+    service.submitCall(call);
+    return result.get();
+}
+
+TEST_F(NavigraphAPITest, ChartsAndTilesComeThroughTheChartService) {
+    serveCharts();
+    charts.addTile("2401", "/hn-1x/10/545/662.png", png(256, 256, 0xFF336699));
+    apis::ChartService service(folder, online);
+    const auto navigraph = service.getNavigraph();
+    EXPECT_THROW(runJob(service, service.loginNavigraph()), navigraph::LoginException);
+    EXPECT_TRUE(runJob(service, service.getChartsFor("EDDM")).empty());
+
+    ASSERT_NO_FATAL_FAILURE(login(*navigraph));
+    EXPECT_TRUE(runJob(service, service.loginNavigraph()));
+    const auto list = runJob(service, service.getChartsFor("EDDM"));
+    ASSERT_EQ(list.size(), 2u);
+    const auto loaded = runJob(service, service.loadChart(list[0]));
+    EXPECT_EQ(loaded, list[0]);
+    EXPECT_TRUE(loaded->isLoaded());
+    EXPECT_FALSE(list[1]->isLoaded());
+
+    maps::NavigraphSource enroute(navigraph, online, false, true);
+    EXPECT_EQ(test::pixelAt(*enroute.loadTileImage(0, 545, 361, 10), 5, 5), 0xFF336699u);
 }
 
 } // namespace
