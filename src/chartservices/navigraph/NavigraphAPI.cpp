@@ -22,9 +22,8 @@ constexpr float WATERMARK_SIZE = 20;
 NavigraphAPI::NavigraphAPI(const std::string& cacheFolder, const platform::OnlineConfig& online)
     : cacheDirectory(cacheFolder), chartsUrl(online.navigraphChartsUrl),
       loginClient(std::make_shared<OIDCClient>(online)), signedClient(online), stamper(WATERMARK_FONT) {
-    if (!platform::fileExists(cacheDirectory)) {
-        platform::mkdir(cacheDirectory);
-    }
+    // The folder is made when the first file goes into it, private as the login's: an unused
+    // service leaves no trace in the program folder.
     loginClient->setCacheDirectory(cacheDirectory);
 }
 
@@ -104,6 +103,7 @@ void NavigraphAPI::loadAirports() {
         try {
             const nlohmann::json parsed = nlohmann::json::parse(loginClient->get(url));
             // A list cut short by a crash must not be taken for the whole list at the next start.
+            platform::mkdirPrivate(cacheDirectory);
             platform::writeFileAtomically(path, parsed.dump(4));
             list = std::make_shared<nlohmann::json>(parsed);
         } catch (...) {

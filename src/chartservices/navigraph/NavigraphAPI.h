@@ -28,8 +28,8 @@ namespace navigraph {
 
 class NavigraphAPI : public maps::EnrouteAccess {
 public:
-    // Takes "/Navigraph/chartsUrl" and the login's settings; makes the folder when missing and
-    // loads a stored login from it.
+    // Takes "/Navigraph/chartsUrl" and the login's settings, and loads a stored login from the
+    // folder.
     NavigraphAPI(const std::string& cacheFolder, const platform::OnlineConfig& online);
     ~NavigraphAPI() override;
     NavigraphAPI(const NavigraphAPI&) = delete;
