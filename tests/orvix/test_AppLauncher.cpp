@@ -63,7 +63,7 @@ TEST_F(AppLauncherTest, EveryButtonOpensItsAppWhoseCloseSymbolLeadsBack) {
         {"Maps", "No tile host configured in /Maps/topoHost"},
         {"Aircraft", "Select a chart in: manuals"},
         {"Notes", "Notes"},
-        {"Providers", "Providers"},
+        {"Providers", "ChartFox"},
         {"About", "About Orvix"},
     };
     for (const auto& [caption, text] : apps) {

@@ -31,7 +31,7 @@ TEST_F(HostCommandsTest, OpenTheirAppOnlyAsTheyStart) {
         {"Orvix/app_maps", "Maps"},
         {"Orvix/app_plane_manual", "aircraft's manuals"},
         {"Orvix/app_notes", "Notes"},
-        {"Orvix/app_navigraph", "Providers"},
+        {"Orvix/app_navigraph", "ChartFox"},
         {"Orvix/app_about", "About Orvix"},
         {"Orvix/Home", "Charts"},
     };

@@ -1,7 +1,10 @@
 #include "orvix/apps/AirportApp.h"
 
+#include "chartservices/ChartService.h"
 #include "libxdata/world/World.h"
 #include "orvix/apps/TabRecords.h"
+#include "platform/Logger.h"
+#include "platform/Platform.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +23,22 @@ constexpr int SEARCH_LABEL_GAP = 5;
 constexpr int NEXT_BUTTON_GAP = 5;
 // The world search stops there.
 constexpr size_t MANY_RESULTS = 10;
+constexpr int REFRESH_PERIOD_MS = 200;
+constexpr int CHART_WINDOW_EXTRA_HEIGHT = 30;
+constexpr int VIEW_MARGIN = 40;
+constexpr int LIST_MARGIN = 5;
+
+// Overview rows: their ids, and the category each opens.
+constexpr int BACK_ROW = -6;
+const struct {
+    const char* title;
+    int id;
+    apis::ChartCategory category;
+} CATEGORY_ROWS[] = {
+    {"Airport", -1, apis::ChartCategory::APT},   {"Arrival", -2, apis::ChartCategory::ARR},
+    {"Departure", -3, apis::ChartCategory::DEP}, {"Approach", -4, apis::ChartCategory::APP},
+    {"Reference", -5, apis::ChartCategory::REF},
+};
 
 const std::pair<const char*, ATCFrequency> ATC_SECTIONS[] = {
     {"    Recorded Messages", ATCFrequency::RECORDED},
@@ -53,7 +72,7 @@ std::string toMagneticCourse(double trueHeading, double variation) {
 
 } // namespace
 
-AirportApp::AirportApp(AppFunctions* api) : App(api) {
+AirportApp::AirportApp(AppFunctions* api) : App(api), updateTimer([this] { return onTimer(); }, REFRESH_PERIOD_MS) {
     resetLayout();
 }
 
@@ -143,6 +162,9 @@ void AirportApp::onAirportSelected(const std::shared_ptr<xdata::Airport>& airpor
     tab.label = std::make_shared<Label>(tab.window, "");
     tab.label->setLongMode(true);
     tab.window->addSymbol(Symbol::REFRESH, [this, page = std::weak_ptr<Page>(tab.page)] { onMetarReload(page.lock()); });
+    tab.window->addSymbol(Symbol::LIST, [this, page = std::weak_ptr<Page>(tab.page)] {
+        api()->executeLater([this, page] { toggleCharts(page.lock()); });
+    });
 
     pages.push_back(tab);
     fillPage(tab.page, airport);
@@ -152,7 +174,9 @@ void AirportApp::onAirportSelected(const std::shared_ptr<xdata::Airport>& airpor
 void AirportApp::onMetarReload(const std::shared_ptr<Page>& page) {
     api()->reloadMetar();
     TabPage& tab = findPage(page);
-    fillPage(tab.page, tab.airport);
+    if (!tab.showsCharts) {
+        fillPage(tab.page, tab.airport);
+    }
 }
 
 void AirportApp::fillPage(const std::shared_ptr<Page>& page, const std::shared_ptr<xdata::Airport>& airport) {
@@ -162,6 +186,7 @@ void AirportApp::fillPage(const std::shared_ptr<Page>& page, const std::shared_p
     text += toRunwayInfo(*airport) + "\n";
     text += toWeatherInfo(*airport);
 
+    tab.chartSelect.reset();
     tab.label->setText(text);
     tab.label->setDimensions(tab.window->getContentWidth(), tab.window->getHeight());
     tab.label->setVisible(true);
@@ -225,6 +250,244 @@ std::string AirportApp::toWeatherInfo(const xdata::Airport& airport) const {
         text += ", updated " + airport.getMetarTimestamp();
     }
     return text + ":\n" + airport.getMetarString() + "\n";
+}
+
+void AirportApp::toggleCharts(const std::shared_ptr<Page>& page) {
+    TabPage& tab = findPage(page);
+    if (tab.showsCharts) {
+        tab.showsCharts = false;
+        tab.charts.clear();
+        fillPage(tab.page, tab.airport);
+    } else {
+        fillChartsPage(tab.page, tab.airport);
+    }
+}
+
+void AirportApp::fillChartsPage(const std::shared_ptr<Page>& page, const std::shared_ptr<xdata::Airport>& airport) {
+    TabPage& tab = findPage(page);
+    tab.label->setText("Loading...");
+
+    auto call = api()->getChartService()->getChartsFor(airport->getID());
+    // Weak, so that a widget is never released on the worker.
+    call->setCompletion([this, weakPage = std::weak_ptr<Page>(page)](std::future<ChartList> result) {
+        try {
+            api()->executeLater([this, weakPage, charts = result.get()] { onChartsLoaded(weakPage.lock(), charts); });
+        } catch (const std::exception& e) {
+            api()->executeLater([this, weakPage, message = std::string(e.what())] {
+                showError(findPage(weakPage.lock()), message);
+            });
+        }
+    });
+    api()->getChartService()->submitCall(call);
+}
+
+void AirportApp::onChartsLoaded(const std::shared_ptr<Page>& page, const ChartList& charts) {
+    TabPage& tab = findPage(page);
+    tab.label->setVisible(false);
+    tab.charts = charts;
+    tab.showsCharts = true;
+
+    tab.chartSelect = std::make_shared<List>(tab.window);
+    tab.chartSelect->setDimensions(tab.window->getContentWidth() - LIST_MARGIN, tab.window->getHeight() - VIEW_MARGIN);
+    if (tab.chartCategory == 0) {
+        for (const auto& row : CATEGORY_ROWS) {
+            tab.chartSelect->add(platform::formatString("%s (%zu)", row.title, countCharts(charts, row.category)), row.id);
+        }
+    } else {
+        tab.chartSelect->add("Back", Symbol::LEFT, BACK_ROW);
+        for (size_t i = 0; i < charts.size(); ++i) {
+            if (static_cast<int>(charts[i]->getCategory()) == tab.chartCategory) {
+                tab.chartSelect->add(charts[i]->getIndex() + ": " + charts[i]->getName(), static_cast<int>(i));
+            }
+        }
+    }
+    tab.chartSelect->centerInParent();
+    // The list keeps the charts it shows, so that a row opens its own chart whatever came since.
+    tab.chartSelect->setCallback([this, weakPage = std::weak_ptr<Page>(page), charts](int id) {
+        api()->executeLater([this, weakPage, charts, id] { onChartRow(weakPage.lock(), charts, id); });
+    });
+}
+
+void AirportApp::onChartRow(const std::shared_ptr<Page>& page, const ChartList& listed, int id) {
+    TabPage& tab = findPage(page);
+    if (id >= 0) {
+        if (static_cast<size_t>(id) < listed.size()) {
+            openChart(listed[id]);
+        }
+        return;
+    }
+    if (!tab.showsCharts) {
+        return;
+    }
+    tab.chartCategory = 0;
+    for (const auto& row : CATEGORY_ROWS) {
+        if (row.id == id) {
+            tab.chartCategory = static_cast<int>(row.category);
+        }
+    }
+    onChartsLoaded(page, tab.charts);
+}
+
+size_t AirportApp::countCharts(const ChartList& charts, apis::ChartCategory category) {
+    return static_cast<size_t>(std::count_if(charts.begin(), charts.end(),
+                         [category](const std::shared_ptr<apis::Chart>& chart) { return chart->getCategory() == category; }));
+}
+
+void AirportApp::openChart(const std::shared_ptr<apis::Chart>& chart) {
+    TabPage tab;
+    tab.page = tabs->addTab(tabs, chart->getICAO() + " " + chart->getIndex());
+    tab.page->setShowScrollbar(false);
+    tab.window = std::make_shared<Window>(tab.page, chart->getIndex());
+    tab.window->setDimensions(tab.page->getContentWidth(), tab.page->getHeight() + CHART_WINDOW_EXTRA_HEIGHT);
+    tab.window->alignInTopLeft();
+    const std::weak_ptr<Page> weakPage = tab.page;
+    tab.window->setOnClose([this, weakPage] { api()->executeLater([this, weakPage] { removeTab(weakPage.lock()); }); });
+    tab.label = std::make_shared<Label>(tab.window, "Loading...");
+    pages.push_back(tab);
+    tabs->showTab(tab.page);
+
+    auto call = api()->getChartService()->loadChart(chart);
+    call->setCompletion([this, weakPage](std::future<std::shared_ptr<apis::Chart>> result) {
+        std::shared_ptr<apis::Chart> loaded;
+        std::string error;
+        try {
+            loaded = result.get();
+        } catch (const std::exception& e) {
+            error = e.what();
+        }
+        api()->executeLater([this, weakPage, loaded, error] {
+            TabPage* tab = nullptr;
+            try {
+                tab = &findPage(weakPage.lock());
+            } catch (const std::exception& e) {
+                logger::info("Ignoring exception since the page was closed: %s", e.what());
+                return;
+            }
+            if (!loaded) {
+                showError(*tab, error);
+                return;
+            }
+            tab->chart = loaded;
+            onChartLoaded(tab->page);
+        });
+    });
+    api()->getChartService()->submitCall(call);
+}
+
+void AirportApp::onChartLoaded(const std::shared_ptr<Page>& page) {
+    TabPage& tab = findPage(page);
+    try {
+        tab.tileSource = tab.chart->createTileSource(nightMode);
+    } catch (const std::exception& e) {
+        showError(tab, e.what());
+        return;
+    }
+    tab.label->setVisible(false);
+    tab.overlayConfig = std::make_shared<maps::OverlayConfig>();
+
+    const std::weak_ptr<Page> weakPage = page;
+    tab.window->addSymbol(Symbol::MINUS, [this, weakPage] { withMap(weakPage, [](TabPage& t) { t.map->zoomOut(); }); });
+    tab.window->addSymbol(Symbol::PLUS, [this, weakPage] { withMap(weakPage, [](TabPage& t) { t.map->zoomIn(); }); });
+    tab.window->addSymbol(Symbol::LOOP,
+                          [this, weakPage] { withMap(weakPage, [](TabPage& t) { t.stitcher->rotateRight(); }); });
+    tab.nightButton = tab.window->addSymbol(Symbol::IMAGE, [this, weakPage] { toggleNightMode(weakPage.lock()); });
+    tab.nightButton->setToggleState(nightMode);
+    tab.aircraftButton = tab.window->addSymbol(Symbol::GPS, [this, weakPage] { toggleAircraft(weakPage.lock()); });
+
+    tab.image = std::make_shared<img::Image>(std::max(1, tab.window->getContentWidth()),
+                                             std::max(1, tab.window->getHeight()), 0);
+    tab.pixMap = std::make_shared<PixMap>(tab.window);
+    tab.pixMap->draw(*tab.image);
+    tab.pixMap->setClickable(true);
+    tab.pixMap->setClickHandler([this, weakPage](int x, int y, bool pressed, bool released) {
+        onMapPan(weakPage.lock(), x, y, pressed, released);
+    });
+    tab.pixMap->setDimensions(tab.window->getContentWidth(), tab.window->getHeight() - VIEW_MARGIN);
+    tab.pixMap->centerInParent();
+
+    // Chart tiles are kept in memory only.
+    tab.stitcher = std::make_shared<img::Stitcher>(tab.image, tab.tileSource);
+    tab.map = std::make_shared<maps::OverlayedMap>(tab.stitcher, tab.overlayConfig);
+    tab.map->loadOverlayIcons(api()->getDataPath() + "icons/");
+    tab.map->setRedrawCallback([this, weakPage] { redrawPage(weakPage.lock()); });
+    tab.map->setNavWorld(api()->getNavWorld());
+    tab.aircraftButton->setToggleState(tab.map->getOverlayConfig().my_aircraft);
+
+    if (tab.tileSource->getPageCount() > 1) {
+        tab.window->addSymbol(Symbol::RIGHT, [this, weakPage] { withMap(weakPage, [](TabPage& t) { t.stitcher->nextPage(); }); });
+        tab.window->addSymbol(Symbol::LEFT, [this, weakPage] { withMap(weakPage, [](TabPage& t) { t.stitcher->prevPage(); }); });
+    }
+    onTimer();
+}
+
+void AirportApp::toggleNightMode(const std::shared_ptr<Page>& page) {
+    TabPage& tab = findPage(page);
+    if (!tab.map) {
+        return;
+    }
+    nightMode = !nightMode;
+    tab.nightButton->setToggleState(nightMode);
+    tab.chart->changeNightMode(tab.tileSource, nightMode);
+    tab.stitcher->invalidateCache();
+}
+
+void AirportApp::toggleAircraft(const std::shared_ptr<Page>& page) {
+    TabPage& tab = findPage(page);
+    tab.overlayConfig->my_aircraft = !tab.overlayConfig->my_aircraft;
+    tab.aircraftButton->setToggleState(tab.overlayConfig->my_aircraft);
+}
+
+void AirportApp::withMap(const std::weak_ptr<Page>& page, const std::function<void(TabPage&)>& action) {
+    TabPage& tab = findPage(page.lock());
+    if (tab.map) {
+        action(tab);
+    }
+}
+
+void AirportApp::onMapPan(const std::shared_ptr<Page>& page, int x, int y, bool pressed, bool released) {
+    TabPage& tab = findPage(page);
+    if (!pressed && !released && tab.map) {
+        tab.map->pan(tab.panPosX - x, tab.panPosY - y, -1, -1);
+    }
+    tab.panPosX = x;
+    tab.panPosY = y;
+}
+
+void AirportApp::redrawPage(const std::shared_ptr<Page>& page) {
+    TabPage& tab = findPage(page);
+    if (tab.pixMap) {
+        tab.pixMap->invalidate();
+    }
+}
+
+void AirportApp::showError(TabPage& tab, const std::string& message) {
+    tab.label->setTextFormatted("Error: %s", message.c_str());
+    tab.label->setVisible(true);
+}
+
+bool AirportApp::onTimer() {
+    for (auto& tab : pages) {
+        if (tab.map) {
+            tab.map->setPlaneLocations({api()->getAircraftLocation(0)});
+            tab.map->doWork();
+        }
+    }
+    return true;
+}
+
+void AirportApp::onMouseWheel(int direction, int, int) {
+    const size_t active = tabs->getActiveTab();
+    for (auto& tab : pages) {
+        if (tabs->getTabIndex(tab.page) != active) {
+            continue;
+        }
+        if (tab.map) {
+            direction > 0 ? tab.map->zoomIn() : tab.map->zoomOut();
+        } else if (tab.showsCharts && tab.chartSelect) {
+            direction > 0 ? tab.chartSelect->scrollUp() : tab.chartSelect->scrollDown();
+        }
+    }
+    onTimer();
 }
 
 AirportApp::TabPage& AirportApp::findPage(const std::shared_ptr<Page>& page) {

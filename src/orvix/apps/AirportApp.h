@@ -1,14 +1,20 @@
 // The launcher's "Airports" app: finds airports by code or name and shows one tab per opened airport
-// with its elevation, ATC frequencies, runways with their ILS and the current weather report.
+// with its elevation, ATC frequencies, runways with their ILS and the current weather report. The
+// airport's tab switches to its online charts by category; each chart opens in a tab of its own.
 #pragma once
 
+#include "chartservices/Chart.h"
+#include "gui/Timer.h"
 #include "gui/widgets/DropDownList.h"
 #include "gui/widgets/Keyboard.h"
 #include "gui/widgets/Label.h"
+#include "gui/widgets/List.h"
 #include "gui/widgets/Page.h"
+#include "gui/widgets/PixMap.h"
 #include "gui/widgets/TabGroup.h"
 #include "gui/widgets/TextArea.h"
 #include "libxdata/world/Airport.h"
+#include "maps/OverlayedMap.h"
 #include "orvix/App.h"
 
 #include <string>
@@ -20,13 +26,39 @@ class AirportApp : public App {
 public:
     explicit AirportApp(AppFunctions* api);
 
+    void onMouseWheel(int direction, int x, int y) override;
+
 private:
-    // One airport tab. The page identifies the record.
+    using ChartList = std::vector<std::shared_ptr<apis::Chart>>;
+
+    // One airport tab or chart tab. The page identifies the record.
     struct TabPage {
         std::shared_ptr<Page> page;
         std::shared_ptr<Window> window;
         std::shared_ptr<Label> label;
+        std::shared_ptr<Button> aircraftButton;
+        std::shared_ptr<Button> nightButton;
+
+        // Airport tab.
         std::shared_ptr<xdata::Airport> airport;
+        // 0 for the overview, else an apis::ChartCategory.
+        int chartCategory = 0;
+        // Which view the tab shows; an airport without charts shows its empty list.
+        bool showsCharts = false;
+        ChartList charts;
+        std::shared_ptr<List> chartSelect;
+
+        // Chart tab; released in reverse: the pixmap before its picture, the map before the
+        // stitcher, whose tile loader is joined before the source goes.
+        std::shared_ptr<apis::Chart> chart;
+        std::shared_ptr<img::TileSource> tileSource;
+        std::shared_ptr<img::Image> image;
+        std::shared_ptr<img::Stitcher> stitcher;
+        std::shared_ptr<maps::OverlayedMap> map;
+        std::shared_ptr<PixMap> pixMap;
+        std::shared_ptr<maps::OverlayConfig> overlayConfig;
+        int panPosX = 0;
+        int panPosY = 0;
     };
 
     void resetLayout();
@@ -42,11 +74,32 @@ private:
     std::string toRunwayInfo(const xdata::Airport& airport) const;
     std::string toWeatherInfo(const xdata::Airport& airport) const;
 
+    void toggleCharts(const std::shared_ptr<Page>& page);
+    void fillChartsPage(const std::shared_ptr<Page>& page, const std::shared_ptr<xdata::Airport>& airport);
+    void onChartsLoaded(const std::shared_ptr<Page>& page, const ChartList& charts);
+    void onChartRow(const std::shared_ptr<Page>& page, const ChartList& listed, int id);
+    static size_t countCharts(const ChartList& charts, apis::ChartCategory category);
+
+    void openChart(const std::shared_ptr<apis::Chart>& chart);
+    void onChartLoaded(const std::shared_ptr<Page>& page);
+    void toggleNightMode(const std::shared_ptr<Page>& page);
+    void toggleAircraft(const std::shared_ptr<Page>& page);
+    void onMapPan(const std::shared_ptr<Page>& page, int x, int y, bool pressed, bool released);
+    void redrawPage(const std::shared_ptr<Page>& page);
+    // Runs the action on the tab's map when the tab is still open and shows one.
+    void withMap(const std::weak_ptr<Page>& page, const std::function<void(TabPage&)>& action);
+    void showError(TabPage& tab, const std::string& message);
+
     // Throws "Unknown page" for a tab that has been closed.
     TabPage& findPage(const std::shared_ptr<Page>& page);
     void removeTab(const std::shared_ptr<Page>& page);
 
+    bool onTimer();
+
     std::vector<TabPage> pages;
+    // The mode a chart opens in; shared by the chart tabs.
+    bool nightMode = false;
+    Timer updateTimer;
     std::shared_ptr<Page> searchPage;
     std::shared_ptr<Window> searchWindow;
     std::shared_ptr<Label> searchLabel;

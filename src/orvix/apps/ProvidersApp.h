@@ -1,6 +1,11 @@
-// The launcher's entry for the accounts of the online chart services. So far it is only the app's window.
+// The launcher's "Providers" app: the Navigraph account's link and the ChartFox switch of the
+// airport app's chart lists, with ChartFox's donation page.
 #pragma once
 
+#include "gui/widgets/Checkbox.h"
+#include "gui/widgets/Label.h"
+#include "gui/widgets/Page.h"
+#include "gui/widgets/TabGroup.h"
 #include "orvix/App.h"
 
 namespace orvix {
@@ -8,9 +13,24 @@ namespace orvix {
 class ProvidersApp : public App {
 public:
     explicit ProvidersApp(AppFunctions* api);
+    ~ProvidersApp() override = default;
 
 private:
-    std::shared_ptr<Window> window;
+    void resetNavigraphLayout();
+    void resetChartFoxLayout();
+    // A stored switch of another type counts as off.
+    bool readUseChartFox() const;
+    void onDonate();
+
+    std::shared_ptr<TabGroup> tabs;
+    std::shared_ptr<Window> navigraphWindow;
+    std::shared_ptr<Window> chartFoxWindow;
+    std::shared_ptr<Label> navigraphLabel;
+    std::shared_ptr<Label> chartFoxLabel;
+    std::shared_ptr<Page> navigraphPage;
+    std::shared_ptr<Page> chartFoxPage;
+    std::shared_ptr<Checkbox> chartFoxCheckbox;
+    std::shared_ptr<Button> donateButton;
 };
 
 } // namespace orvix

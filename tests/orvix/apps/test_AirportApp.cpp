@@ -1,10 +1,18 @@
+#include "gui/support/Pixels.h"
+#include "orvix/support/Documents.h"
 #include "orvix/support/TabletTest.h"
+#include "platform/Platform.h"
+#include "support/Process.h"
+#include "support/TestServer.h"
 
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <tuple>
 
 using testing::Contains;
 using testing::ElementsAre;
+using testing::ElementsAreArray;
 using testing::IsSupersetOf;
 
 namespace {
@@ -222,6 +230,181 @@ TEST_F(AirportAppTest, WithoutNavigationDataTheSearchSaysSo) {
     EXPECT_TRUE(gui->shows("EDDH"));
     gui->click(Symbol::CLOSE, 1);
     EXPECT_FALSE(gui->shows("EDDH"));
+}
+
+// Charts of the airport from a ChartFox on the local test server.
+class AirportChartsTest : public AirportAppTest {
+protected:
+    AirportChartsTest() {
+        online.caFile = test::testCertificates().caFile;
+        online.chartFoxUrl = server.url("/api");
+        online.chartFoxToken = "dummy-token";
+        dir.write("orvix.prf", R"({"general": {"useChartFox": true}})");
+    }
+
+    // Each entry: ChartFox's type code, the chart's name and its PDF's path on the server.
+    void listCharts(const std::vector<std::tuple<int, std::string, std::string>>& charts) {
+        std::string entries;
+        for (const auto& [type, name, path] : charts) {
+            entries += std::string(entries.empty() ? "" : ", ") +
+                       platform::formatString(R"({"type_code": %d, "identifier": "%s", "url": "%s"})", type,
+                                              name.c_str(), server.url(path).c_str());
+        }
+        server.on("POST", "/api/charts/grouped/XINF",
+                  test::HttpReply::ok(R"({"charts": [{"charts": [)" + entries + "]}]}"));
+    }
+
+    void servePdf(const std::string& path, std::initializer_list<uint32_t> pageColors = {test::RED}) {
+        server.on("GET", path, test::HttpReply::ok(test::documentWithPages(pageColors)));
+    }
+
+    void showCharts() {
+        installIcons();
+        startAirports();
+        search("xinf");
+        ASSERT_TRUE(waitForAirport("Infoport"));
+        gui->click(Symbol::LIST);
+    }
+
+    size_t chartListRequests() {
+        size_t count = 0;
+        for (const auto& request : server.requests()) {
+            count += request.path.rfind("/api/charts/grouped/", 0) == 0;
+        }
+        return count;
+    }
+
+    test::TestServer server;
+};
+
+const char* const OVERVIEW_ZERO[] = {"Airport (0)", "Arrival (0)", "Departure (0)", "Approach (0)", "Reference (0)"};
+
+TEST_F(AirportChartsTest, ListsTheChartsByCategory) {
+    listCharts({{2, "Aerodrome", "/a.pdf"},
+                {6, "SID 09", "/b.pdf"},
+                {8, "ILS 09", "/c.pdf"},
+                {9, "RNP 27", "/d.pdf"},
+                {1, "Parking", "/e.pdf"}});
+    showCharts();
+    ASSERT_TRUE(gui->waitForText("Airport (1)"));
+    EXPECT_THAT(textsFrom("Airport (1)"),
+                ElementsAre("Airport (1)", "Arrival (0)", "Departure (1)", "Approach (2)", "Reference (1)"));
+    gui->snapshot("airport-chart-categories");
+
+    // ChartFox counts the charts of a group through all categories.
+    gui->click("Approach (2)");
+    ASSERT_TRUE(gui->waitForText("CF-5-3: ILS 09"));
+    EXPECT_THAT(textsFrom("Back"), ElementsAre("Back", "CF-5-3: ILS 09", "CF-5-4: RNP 27"));
+    gui->click("Back");
+    ASSERT_TRUE(gui->waitForText("Reference (1)"));
+
+    gui->click("Arrival (0)");
+    ASSERT_TRUE(gui->waitForText("Back"));
+    EXPECT_THAT(textsFrom("Back"), ElementsAre("Back"));
+
+    // Back to the information, and to the charts again: the category that was open last.
+    gui->click(Symbol::LIST);
+    ASSERT_TRUE(waitForAirport("Infoport"));
+    EXPECT_FALSE(gui->shows("Back"));
+    gui->click(Symbol::LIST);
+    ASSERT_TRUE(gui->waitForText("Back"));
+    EXPECT_FALSE(gui->shows("Reference ("));
+    EXPECT_EQ(chartListRequests(), 2u);
+}
+
+TEST_F(AirportChartsTest, AnAirportWithoutChartsGoesBackToItsInformation) {
+    server.on("POST", "/api/charts/grouped/XINF", test::HttpReply::ok(R"({"charts": []})"));
+    showCharts();
+    ASSERT_TRUE(gui->waitForText("Airport (0)"));
+    EXPECT_THAT(textsFrom("Airport (0)"), ElementsAreArray(OVERVIEW_ZERO));
+
+    gui->click(Symbol::LIST);
+    ASSERT_TRUE(waitForAirport("Infoport"));
+    EXPECT_EQ(airportText(), INFOPORT);
+    EXPECT_FALSE(gui->shows("Airport (0)"));
+    EXPECT_EQ(chartListRequests(), 1u);
+
+    // The refresh button leaves a shown list on screen.
+    gui->click(Symbol::LIST);
+    ASSERT_TRUE(gui->waitForText("Airport (0)"));
+    gui->click(Symbol::REFRESH);
+    EXPECT_TRUE(gui->shows("Airport (0)"));
+    EXPECT_EQ(airportText(), "");
+}
+
+TEST_F(AirportChartsTest, AChartTabZoomsTurnsPagesAndSwitchesToNight) {
+    listCharts({{8, "ILS 09", "/one.pdf"}, {9, "RNP 27", "/three.pdf"}});
+    servePdf("/one.pdf");
+    servePdf("/three.pdf", {test::RED, test::GREEN, test::BLUE});
+    showCharts();
+    gui->click("Approach (2)");
+    gui->click("CF-5-1: ILS 09");
+    EXPECT_THAT(test::waitForBox(*gui, test::RED), test::HasSize(85, 28));
+    EXPECT_TRUE(gui->shows("XINF CF-5-1"));
+    EXPECT_TRUE(gui->findAll(Symbol::LEFT).empty());
+    EXPECT_TRUE(gui->findAll(Symbol::RIGHT).empty());
+    gui->snapshot("airport-chart-day");
+
+    gui->click(Symbol::PLUS);
+    EXPECT_THAT(test::waitForBox(*gui, test::RED), test::HasSize(120, 40));
+    gui->wheel(-1, {400, 300});
+    EXPECT_THAT(test::waitForBox(*gui, test::RED), test::HasSize(85, 28));
+    gui->click(Symbol::LOOP);
+    EXPECT_THAT(test::waitForBox(*gui, test::RED), test::HasSize(28, 85));
+
+    // At night the red box is drawn in other colours.
+    gui->click(Symbol::IMAGE);
+    EXPECT_TRUE(test::eventually([&] { return test::boundsOf(gui->frame(), test::RED).width == 0; }));
+    gui->snapshot("airport-chart-night");
+
+    // A chart opened later starts at night; one of several pages has page buttons.
+    gui->click("XINF");
+    gui->click("CF-5-2: RNP 27");
+    ASSERT_TRUE(gui->waitForText("XINF CF-5-2"));
+    ASSERT_TRUE(test::eventually([&] { return !gui->findAll(Symbol::RIGHT).empty(); }));
+    EXPECT_FALSE(gui->findAll(Symbol::LEFT).empty());
+    gui->click(Symbol::IMAGE);
+    EXPECT_THAT(test::waitForBox(*gui, test::RED), test::HasSize(85, 28));
+    gui->click(Symbol::RIGHT);
+    EXPECT_THAT(test::waitForBox(*gui, test::GREEN), test::HasSize(85, 28));
+}
+
+TEST_F(AirportChartsTest, AFailedDownloadIsShownInTheChartTab) {
+    listCharts({{2, "Aerodrome", "/broken.pdf"}, {2, "Garbage", "/garbage.pdf"}});
+    server.on("GET", "/broken.pdf", test::HttpReply::withStatus(500));
+    server.on("GET", "/garbage.pdf", test::HttpReply::ok("no PDF at all"));
+    showCharts();
+    gui->click("Airport (2)");
+    gui->click("CF-2-1: Aerodrome");
+    EXPECT_TRUE(gui->waitForText("Error: HTTP status 500"));
+    gui->snapshot("airport-chart-error");
+
+    // A chart whose picture cannot be made says why, in its tab.
+    gui->click("XINF");
+    gui->click("CF-2-2: Garbage");
+    EXPECT_TRUE(gui->waitForText("Error: "));
+    EXPECT_TRUE(gui->shows("XINF CF-2-2"));
+    EXPECT_FALSE(gui->shows("Loading..."));
+}
+
+TEST_F(AirportChartsTest, ClosingAChartTabDuringItsDownloadIgnoresTheResult) {
+    listCharts({{2, "Aerodrome", "/slow.pdf"}});
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    server.on("GET", "/slow.pdf", [released](const test::HttpRequest&) {
+        released.wait();
+        return test::HttpReply::ok(test::documentWithPages({test::RED}));
+    });
+    showCharts();
+    gui->click("Airport (1)");
+    gui->click("CF-2-1: Aerodrome");
+    ASSERT_TRUE(gui->waitForText("Loading..."));
+    gui->click(Symbol::CLOSE);
+    EXPECT_TRUE(gui->waitForText("CF-2-1: Aerodrome"));
+    release.set_value();
+    EXPECT_TRUE(test::eventually(
+        [&] { return log.count("i: Ignoring exception since the page was closed: Unknown page") == 1; }));
+    EXPECT_FALSE(gui->shows("XINF CF-2-1"));
 }
 
 } // namespace

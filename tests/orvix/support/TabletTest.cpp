@@ -18,9 +18,10 @@ TabletTest::~TabletTest() {
 
 void TabletTest::start(bool loadNavData) {
     dir.write("config.json",
-              platform::formatString(
-                  R"({"Orvix": {"loadNavData": %s}, "Online": {"caFile": "%s"}, "Maps": {"topoHost": "%s"}})",
-                  loadNavData ? "true" : "false", online.caFile.c_str(), online.topoHost.c_str()));
+              platform::formatString(R"({"Orvix": {"loadNavData": %s}, "Online": {"caFile": "%s"}, "Maps": {"topoHost": "%s"},)"
+                                     R"( "ChartFox": {"url": "%s", "token": "%s"}})",
+                                     loadNavData ? "true" : "false", online.caFile.c_str(), online.topoHost.c_str(),
+                                     online.chartFoxUrl.c_str(), online.chartFoxToken.c_str()));
     env->loadConfig();
     env->loadSettings();
     env->takeCalls();
