@@ -36,6 +36,7 @@ void ChartService::stop() {
         queueCondition.notify_one();
     }
     // A job under way would otherwise hold shut-down for as long as a server keeps it waiting.
+    navigraph->abort();
     chartFox->abort();
     worker.join();
 }

@@ -262,4 +262,9 @@ std::map<std::string, std::string> NavigraphAPI::getSignedCookies() const {
     return signedCookies;
 }
 
+void NavigraphAPI::abort() {
+    loginClient->abort();
+    signedClient.abort();
+}
+
 } // namespace navigraph

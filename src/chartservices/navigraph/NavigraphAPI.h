@@ -58,6 +58,9 @@ public:
     // The watermarked image behind a signed address that this address of the service names.
     std::shared_ptr<img::Image> getChartImageFromURL(const std::string& url);
 
+    // The owner's stop: ends a request under way and refuses every later one. Any thread.
+    void abort();
+
     // Safe from any thread.
     std::string getEnrouteKey() const override;
     std::map<std::string, std::string> getSignedCookies() const override;

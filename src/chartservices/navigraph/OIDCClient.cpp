@@ -490,4 +490,8 @@ std::string OIDCClient::passPhrase() const {
     return clientSecret + platform::getMachineID();
 }
 
+void OIDCClient::abort() {
+    restClient.abort();
+}
+
 } // namespace navigraph

@@ -57,6 +57,8 @@ public:
     // The last-modified time of the address's redirect target, -1 when it gives none.
     int32_t getTimestamp(const std::string& url);
     void tryWithRelogin(const std::function<void()>& request);
+    // The owner's stop: ends a request under way and refuses every later one. Any thread.
+    void abort();
 
 private:
     // What a verified ID token tells.

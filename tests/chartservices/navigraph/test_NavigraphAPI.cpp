@@ -10,6 +10,7 @@
 #include "support/FakeOpenIDProvider.h"
 #include "support/Files.h"
 #include "support/LogCapture.h"
+#include "support/Process.h"
 #include "support/Snapshot.h"
 
 #include <gmock/gmock.h>
@@ -371,6 +372,40 @@ TEST_F(NavigraphAPITest, ChartsAndTilesComeThroughTheChartService) {
 
     maps::NavigraphSource enroute(navigraph, online, false, true);
     EXPECT_EQ(test::pixelAt(*enroute.loadTileImage(0, 545, 361, 10), 5, 5), 0xFF336699u);
+}
+
+TEST_F(NavigraphAPITest, StopEndsAHangingRequestOfEitherServerWithinASecond) {
+    // The chart list is a signed address asked of the charts API with the token, then
+    // fetched from the file server without it: each of the two may hang.
+    for (const bool hangSignedFile : {false, true}) {
+        SCOPED_TRACE(hangSignedFile ? "signed file" : "charts API");
+        serveCharts();
+        test::TempDir otherDir;
+        apis::ChartService service(otherDir.path() + "Navigraph/", online);
+        ASSERT_NO_FATAL_FAILURE(login(*service.getNavigraph()));
+        ASSERT_TRUE(runJob(service, service.loginNavigraph()));
+        test::TestServer& hanging = hangSignedFile ? charts.fileServer() : charts.apiServer();
+        const std::string path = hangSignedFile ? "/signed/EDDM/charts.json" : "/1/airports/EDDM/signedurls/charts.json";
+        hanging.on("GET", path, test::HttpReply::hang());
+
+        auto call = service.getChartsFor("EDDM");
+        std::promise<void> completed;
+        call->setCompletion([&completed](std::future<std::vector<std::shared_ptr<apis::Chart>>>) { completed.set_value(); });
+        service.submitCall(call);
+        ASSERT_TRUE(test::eventually([&] {
+            for (const test::HttpRequest& request : hanging.requests()) {
+                if (request.path == path) {
+                    return true;
+                }
+            }
+            return false;
+        }));
+
+        const auto begin = std::chrono::steady_clock::now();
+        service.stop();
+        EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(1));
+        EXPECT_EQ(completed.get_future().wait_for(std::chrono::seconds(0)), std::future_status::ready);
+    }
 }
 
 } // namespace
