@@ -333,6 +333,7 @@ TEST_F(AirportChartsTest, AnAirportWithoutChartsGoesBackToItsInformation) {
 }
 
 TEST_F(AirportChartsTest, AChartTabZoomsTurnsPagesAndSwitchesToNight) {
+    constexpr uint32_t NIGHT_PAPER = 0xFF999999;
     listCharts({{8, "ILS 09", "/one.pdf"}, {9, "RNP 27", "/three.pdf"}});
     servePdf("/one.pdf");
     servePdf("/three.pdf", {test::RED, test::GREEN, test::BLUE});
@@ -352,9 +353,10 @@ TEST_F(AirportChartsTest, AChartTabZoomsTurnsPagesAndSwitchesToNight) {
     gui->click(Symbol::LOOP);
     EXPECT_THAT(test::waitForBox(*gui, test::RED), test::HasSize(28, 85));
 
-    // At night the red box is drawn in other colours.
+    // At night the paper turns grey and the red box stays as it was.
     gui->click(Symbol::IMAGE);
-    EXPECT_TRUE(test::eventually([&] { return test::boundsOf(gui->frame(), test::RED).width == 0; }));
+    EXPECT_TRUE(test::eventually([&] { return test::boundsOf(gui->frame(), NIGHT_PAPER).width > 0; }));
+    EXPECT_THAT(test::waitForBox(*gui, test::RED), test::HasSize(28, 85));
     gui->snapshot("airport-chart-night");
 
     // A chart opened later starts at night; one of several pages has page buttons.
