@@ -1,6 +1,8 @@
 #include "orvix/apps/ProvidersApp.h"
 
 #include "chartservices/ChartService.h"
+#include "chartservices/navigraph/NavigraphAPI.h"
+#include "chartservices/navigraph/OIDCClient.h"
 #include "environment/Settings.h"
 #include "platform/Logger.h"
 #include "platform/Platform.h"
@@ -14,6 +16,24 @@ const char* const NOT_LINKED_TEXT =
     "Linking Orvix with your Navigraph account grants access to professional,\n"
     "worldwide and updated airport and terminal charts from Jeppesen inside of Orvix.\n"
     "For your security, you will need to link your account again after 30 days.";
+
+const char* const LOGGING_IN_TEXT = "Logging in...";
+
+const char* const LINKING_REQUIRED_TEXT =
+    "Linking required\n"
+    "Clicking the button will open your browser to login to your Navigraph account.\n"
+    "If your browser doesn't start, you can find the link to open in Orvix.log\n"
+    "This process is required only once every 30 days.";
+
+const char* const WAITING_TEXT =
+    "Follow the instructions in your browser.\n"
+    "If your browser didn't start, manually open the link in Orvix's log file";
+
+const char* const LINKED_TEXT =
+    "Your Navigraph account is now linked to Orvix! Use the Airport app to access charts.\n"
+    "Use the home button or the X to close this app.\n";
+
+const char* const LINK_BUTTON = "Link Navigraph Account";
 
 const char* const CHARTFOX_TEXT =
     "ChartFox is a free online service that collects the web locations of\n"
@@ -39,6 +59,9 @@ ProvidersApp::ProvidersApp(AppFunctions* api) : App(api) {
     navigraphWindow = createTabWindow(navigraphPage, "Navigraph");
     navigraphWindow->setOnClose([this] { exit(); });
     resetNavigraphLayout();
+    if (api->getChartService()->getNavigraph()->hasLoggedInBefore()) {
+        onNavigraphLogin();
+    }
 
     chartFoxPage = tabs->addTab(tabs, "ChartFox");
     chartFoxWindow = createTabWindow(chartFoxPage, "ChartFox");
@@ -46,13 +69,74 @@ ProvidersApp::ProvidersApp(AppFunctions* api) : App(api) {
     resetChartFoxLayout();
 }
 
-// This build's Navigraph client cannot link an account yet, so the tab offers no button.
 void ProvidersApp::resetNavigraphLayout() {
     navigraphLabel.reset();
     navigraphLabel = std::make_shared<Label>(navigraphWindow, NOT_LINKED_TEXT);
     navigraphLabel->setLongMode(true);
     navigraphLabel->setDimensions(navigraphWindow->getContentWidth(), navigraphLabel->getHeight());
     navigraphLabel->alignInTopLeft();
+    setActionButton(LINK_BUTTON, &ProvidersApp::onNavigraphLogin);
+}
+
+void ProvidersApp::setActionButton(const std::string& caption, void (ProvidersApp::*step)()) {
+    actionButton.reset();
+    actionButton = std::make_shared<Button>(navigraphWindow, caption);
+    actionButton->alignBelow(navigraphLabel, 0);
+    actionButton->setCallback([this, step](const Button&) { api()->executeLater([this, step] { (this->*step)(); }); });
+}
+
+void ProvidersApp::onNavigraphLogin() {
+    actionButton.reset();
+    navigraphLabel->setText(LOGGING_IN_TEXT);
+
+    auto call = api()->getChartService()->loginNavigraph();
+    // Runs on the chart service's worker: it touches no widget, it only posts the next step.
+    call->setCompletion([this](std::future<bool> result) {
+        try {
+            result.get();
+            api()->executeLater([this] { onAuthSuccess(); });
+        } catch (const navigraph::LoginException&) {
+            api()->executeLater([this] { onAuthRequired(); });
+        } catch (const std::exception& e) {
+            const std::string message = e.what();
+            api()->executeLater([this, message] {
+                navigraphLabel->setTextFormatted("Error: %s", message.c_str());
+                // A server that was down at start-up may answer now: let the pilot try again.
+                setActionButton(LINK_BUTTON, &ProvidersApp::onNavigraphLogin);
+            });
+        }
+    });
+    api()->getChartService()->submitCall(call);
+}
+
+void ProvidersApp::onAuthRequired() {
+    navigraphLabel->setText(LINKING_REQUIRED_TEXT);
+    setActionButton("Open Browser", &ProvidersApp::onStartAuth);
+}
+
+void ProvidersApp::onStartAuth() {
+    // The success function runs on the login receiver's thread.
+    const std::string link = api()->getChartService()->getNavigraph()->startAuthentication(
+        [this] { api()->executeLater([this] { onNavigraphLogin(); }); });
+    platform::openBrowser(link);
+    logger::info("Navigraph login link: %s", link.c_str());
+    navigraphLabel->setText(WAITING_TEXT);
+    setActionButton("Cancel", &ProvidersApp::onCancelLoginButton);
+}
+
+void ProvidersApp::onCancelLoginButton() {
+    api()->getChartService()->getNavigraph()->cancelAuth();
+    resetNavigraphLayout();
+}
+
+void ProvidersApp::onAuthSuccess() {
+    navigraphLabel->setText(LINKED_TEXT);
+    setActionButton("Switch Account", &ProvidersApp::onLogoutButton);
+}
+
+void ProvidersApp::onLogoutButton() {
+    api()->getChartService()->getNavigraph()->logout();
+    resetNavigraphLayout();
 }
 
 void ProvidersApp::resetChartFoxLayout() {

@@ -17,6 +17,14 @@ public:
 
 private:
     void resetNavigraphLayout();
+    void onNavigraphLogin();
+    void onAuthRequired();
+    void onStartAuth();
+    void onCancelLoginButton();
+    void onAuthSuccess();
+    void onLogoutButton();
+    // Replaces the action button by one whose click posts the step: the step destroys it.
+    void setActionButton(const std::string& caption, void (ProvidersApp::*step)());
     void resetChartFoxLayout();
     // A stored switch of another type counts as off.
     bool readUseChartFox() const;
@@ -27,6 +35,7 @@ private:
     std::shared_ptr<Window> chartFoxWindow;
     std::shared_ptr<Label> navigraphLabel;
     std::shared_ptr<Label> chartFoxLabel;
+    std::shared_ptr<Button> actionButton;
     std::shared_ptr<Page> navigraphPage;
     std::shared_ptr<Page> chartFoxPage;
     std::shared_ptr<Checkbox> chartFoxCheckbox;

@@ -1,5 +1,8 @@
+#include "chartservices/navigraph/NavigraphAPI.h"
 #include "orvix/support/TabletTest.h"
 #include "platform/Platform.h"
+#include "support/FakeChartsAPI.h"
+#include "support/FakeOpenIDProvider.h"
 #include "support/Process.h"
 #include "support/TestServer.h"
 
@@ -83,6 +86,165 @@ TEST_F(ProvidersAppTest, AFailedDonationLinkIsDroppedSilently) {
     gui->click("Donate to ChartFox");
     EXPECT_TRUE(test::eventually([&] { return server.requestCount() == 1; }));
     EXPECT_TRUE(gui->shows(CHECKBOX));
+}
+
+const char* const NOT_LINKED = "Linking Orvix with your Navigraph account grants access to professional,";
+const char* const LINKING_REQUIRED = "Linking required\nClicking the button will open your browser";
+const char* const WAITING = "Follow the instructions in your browser.";
+const char* const LINKED = "Your Navigraph account is now linked to Orvix! Use the Airport app to access charts.";
+
+class NavigraphTabTest : public test::TabletTest {
+protected:
+    NavigraphTabTest() {
+        online = charts.addTo(provider.onlineConfig());
+        charts.setBearerCheck([this](const std::string& token) { return provider.isValidAccessToken(token); });
+        charts.setAirports(R"([{"icao_airport_identifier":"EDDM"}])", 1700000000);
+        std::filesystem::permissions(browserScript, std::filesystem::perms::owner_all);
+    }
+
+    void openTab() {
+        gui->click("Providers");
+        gui->click("Navigraph");
+    }
+
+    // The address the app handed to the browser, once it did.
+    std::string openedLink() {
+        EXPECT_TRUE(test::eventually([&] { return platform::fileExists(opened) && !test::readFile(opened).empty(); }));
+        std::string link = test::readFile(opened);
+        if (!link.empty() && link.back() == '\n') {
+            link.pop_back();
+        }
+        return link;
+    }
+
+    // Links the account through the tab, from the linking-required state.
+    void linkThroughTheBrowser() {
+        gui->click("Open Browser");
+        ASSERT_TRUE(gui->waitForText(WAITING));
+        const test::FakeBrowser::Answer answer = test::FakeBrowser(online).login(openedLink());
+        ASSERT_EQ(answer.status, 200) << answer.body;
+        ASSERT_TRUE(gui->waitForText(LINKED));
+    }
+
+    // A stored login, as an earlier run leaves it.
+    void storeLogin() {
+        navigraph::NavigraphAPI earlier(loginFolder, online);
+        const test::FakeBrowser::Answer answer = test::FakeBrowser(online).login(earlier.startAuthentication([] {}));
+        ASSERT_EQ(answer.status, 200) << answer.body;
+    }
+
+    test::FakeOpenIDProvider provider;
+    test::FakeChartsAPI charts;
+    const std::string loginFolder = dir.path() + "Navigraph/";
+    const std::string opened = dir.path() + "opened.txt";
+    // xdg-open hands the address to the program that BROWSER names when no desktop is running.
+    const std::string browserScript = dir.write("browser.sh", "#!/bin/sh\necho \"$1\" > '" + opened + "'\n");
+    test::ScopedEnv browserVariable{"BROWSER", browserScript};
+    test::ScopedEnv display{"DISPLAY", std::nullopt};
+    test::ScopedEnv wayland{"WAYLAND_DISPLAY", std::nullopt};
+    test::ScopedEnv desktop{"XDG_CURRENT_DESKTOP", std::nullopt};
+    test::ScopedEnv session{"DESKTOP_SESSION", std::nullopt};
+};
+
+TEST_F(NavigraphTabTest, LinksTheAccountThroughTheBrowserAndForgetsItOnSwitch) {
+    start();
+    openTab();
+    ASSERT_TRUE(gui->waitForText(NOT_LINKED));
+    gui->snapshot("providers-navigraph");
+    gui->click("Link Navigraph Account");
+    ASSERT_TRUE(gui->waitForText(LINKING_REQUIRED));
+    EXPECT_FALSE(gui->shows("Link Navigraph Account"));
+
+    ASSERT_NO_FATAL_FAILURE(linkThroughTheBrowser());
+    EXPECT_EQ(log.count("Navigraph login link: " + provider.issuer()), 1);
+    EXPECT_TRUE(platform::fileExists(loginFolder + "login.orvixcrypt"));
+
+    gui->click("Switch Account");
+    ASSERT_TRUE(gui->waitForText(NOT_LINKED));
+    EXPECT_TRUE(gui->shows("Link Navigraph Account"));
+    EXPECT_FALSE(platform::fileExists(loginFolder + "login.orvixcrypt"));
+
+    stop();
+    const size_t requestsBefore = charts.authorizations().size();
+    start();
+    openTab();
+    ASSERT_TRUE(gui->waitForText(NOT_LINKED));
+    EXPECT_FALSE(gui->shows("Logging in..."));
+    EXPECT_EQ(charts.authorizations().size(), requestsBefore);
+}
+
+TEST_F(NavigraphTabTest, AStoredLoginIsLinkedAtStartUpWithoutTheUser) {
+    ASSERT_NO_FATAL_FAILURE(storeLogin());
+    start();
+    // The job ran before the app was ever opened.
+    EXPECT_TRUE(test::eventually([&] {
+        for (const auto& seen : charts.authorizations()) {
+            if (seen.path == "/1/signed_cookies") {
+                return true;
+            }
+        }
+        return false;
+    }));
+    openTab();
+    ASSERT_TRUE(gui->waitForText(LINKED));
+    EXPECT_TRUE(gui->shows("Switch Account"));
+
+    // Leaving and opening the app again keeps the state.
+    gui->click(Symbol::CLOSE);
+    gui->click("Providers");
+    EXPECT_TRUE(gui->waitForText(LINKED));
+}
+
+TEST_F(NavigraphTabTest, AnExpiredLoginAsksForTheBrowserAgain) {
+    ASSERT_NO_FATAL_FAILURE(storeLogin());
+    provider.expireAccessTokens();
+    provider.revokeRefreshTokens();
+    start();
+    openTab();
+    ASSERT_TRUE(gui->waitForText(LINKING_REQUIRED));
+    EXPECT_FALSE(gui->shows("Error: "));
+    ASSERT_NO_FATAL_FAILURE(linkThroughTheBrowser());
+}
+
+TEST_F(NavigraphTabTest, CancelWhileWaitingStopsTheReceiverAndReturnsToNotLinked) {
+    start();
+    openTab();
+    gui->click("Link Navigraph Account");
+    ASSERT_TRUE(gui->waitForText(LINKING_REQUIRED));
+    gui->click("Open Browser");
+    ASSERT_TRUE(gui->waitForText(WAITING));
+    const std::string link = openedLink();
+    gui->click("Cancel");
+    ASSERT_TRUE(gui->waitForText(NOT_LINKED));
+    EXPECT_TRUE(gui->shows("Link Navigraph Account"));
+
+    // The provider's page still answers, but nobody receives its form any more.
+    const test::FakeBrowser browser(online);
+    const test::FakeBrowser::Form form = browser.open(link);
+    // The receiver's listener ends at its next look at the socket; until then it refuses the form.
+    EXPECT_TRUE(test::eventually([&] {
+        try {
+            EXPECT_NE(browser.submit(form).status, 200);
+            return false;
+        } catch (const std::runtime_error&) {
+            return true;
+        }
+    }));
+    EXPECT_EQ(provider.tokenRequests("authorization_code"), 0);
+    EXPECT_FALSE(platform::fileExists(loginFolder + "login.orvixcrypt"));
+}
+
+TEST_F(NavigraphTabTest, AnErrorAtStartUpIsShownAndCanBeRetried) {
+    ASSERT_NO_FATAL_FAILURE(storeLogin());
+    charts.setCycle("no json");
+    start();
+    openTab();
+    ASSERT_TRUE(gui->waitForText("Error: "));
+    EXPECT_FALSE(gui->shows(LINKED));
+
+    charts.setCycle(R"({"id":"2401"})");
+    gui->click("Link Navigraph Account");
+    EXPECT_TRUE(gui->waitForText(LINKED));
 }
 
 } // namespace

@@ -22,6 +22,17 @@ void TabletTest::start(bool loadNavData) {
                                      R"( "ChartFox": {"url": "%s", "token": "%s"}})",
                                      loadNavData ? "true" : "false", online.caFile.c_str(), online.topoHost.c_str(),
                                      online.chartFoxUrl.c_str(), online.chartFoxToken.c_str()));
+    // The Navigraph keys go in beside the others when a test names a provider.
+    if (!online.navigraphIdentityUrl.empty() || !online.navigraphChartsUrl.empty()) {
+        std::string config = readFile(dir.path() + "config.json");
+        config.pop_back();
+        config += platform::formatString(
+            R"(, "Navigraph": {"chartsUrl": "%s", "identityUrl": "%s", "clientId": "%s", "clientSecret": "%s",)"
+            R"( "keyModulus": "%s"}})",
+            online.navigraphChartsUrl.c_str(), online.navigraphIdentityUrl.c_str(), online.navigraphClientId.c_str(),
+            online.navigraphClientSecret.c_str(), online.navigraphKeyModulus.c_str());
+        dir.write("config.json", config);
+    }
     env->loadConfig();
     env->loadSettings();
     env->takeCalls();
