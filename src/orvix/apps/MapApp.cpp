@@ -1,7 +1,10 @@
 #include "orvix/apps/MapApp.h"
 
+#include "chartservices/ChartService.h"
+#include "chartservices/navigraph/NavigraphAPI.h"
 #include "maps/sources/EPSGSource.h"
 #include "maps/sources/GeoTIFFSource.h"
+#include "maps/sources/NavigraphSource.h"
 #include "maps/sources/OpenTopoSource.h"
 #include "maps/sources/PDFSource.h"
 #include "maps/sources/XPlaneSource.h"
@@ -205,6 +208,33 @@ void MapApp::setTileSource(std::shared_ptr<img::TileSource> source) {
     onTimer();
 }
 
+namespace {
+
+// A row of the source panel: the button with its description to the right, owned by the panel.
+std::shared_ptr<Label> describeSourceRow(const std::shared_ptr<Container>& panel, const std::shared_ptr<Button>& button,
+                                         const std::string& text) {
+    auto label = std::make_shared<Label>(panel, text);
+    label->alignRightOf(button, ROW_GAP);
+    label->setManaged();
+    return label;
+}
+
+// Every row after the first is as wide and high as the first one's button.
+std::shared_ptr<Button> addSourceRow(const std::shared_ptr<Container>& panel, const std::shared_ptr<Button>& first,
+                                     const std::shared_ptr<Widget>& above, const std::string& caption,
+                                     const std::string& text) {
+    auto button = std::make_shared<Button>(panel, caption);
+    button->setFit(false, true);
+    button->setDimensions(first->getWidth(), first->getHeight());
+    if (above) {
+        button->alignBelow(above, ROW_GAP);
+    }
+    describeSourceRow(panel, button, text);
+    return button;
+}
+
+} // namespace
+
 void MapApp::createSettingsLayout() {
     const auto ui = getUIContainer();
     settingsContainer = std::make_shared<Container>();
@@ -214,20 +244,10 @@ void MapApp::createSettingsLayout() {
     settingsContainer->setVisible(false);
 
     auto describe = [this](const std::shared_ptr<Button>& button, const std::string& text) {
-        auto label = std::make_shared<Label>(settingsContainer, text);
-        label->alignRightOf(button, ROW_GAP);
-        label->setManaged();
-        return label;
+        return describeSourceRow(settingsContainer, button, text);
     };
     auto addRow = [&](const std::shared_ptr<Widget>& above, const std::string& caption, const std::string& text) {
-        auto button = std::make_shared<Button>(settingsContainer, caption);
-        button->setFit(false, true);
-        button->setDimensions(openTopoButton->getWidth(), openTopoButton->getHeight());
-        if (above) {
-            button->alignBelow(above, ROW_GAP);
-        }
-        describe(button, text);
-        return button;
+        return addSourceRow(settingsContainer, openTopoButton, above, caption, text);
     };
 
     openTopoButton = std::make_shared<Button>(settingsContainer, "OpenTopo");
@@ -246,13 +266,38 @@ void MapApp::createSettingsLayout() {
         {mercatorButton, MapSource::MERCATOR},
     };
     for (const auto& [button, source] : choices) {
-        button->setCallback(
-            [this, source = source](const Button&) { api()->executeLater([this, source] { setMapSource(source); }); });
+        chooseOnClick(*button, source);
     }
 }
 
+void MapApp::chooseOnClick(Button& button, MapSource source) {
+    // The choice replaces the map, so it runs after the click.
+    button.setCallback([this, source](const Button&) { api()->executeLater([this, source] { setMapSource(source); }); });
+}
+
 void MapApp::onSettingsButton() {
+    addEnrouteRows();
     settingsContainer->setVisible(!settingsContainer->isVisible());
+}
+
+void MapApp::addEnrouteRows() {
+    const auto service = api()->getChartService();
+    const auto navigraph = service ? service->getNavigraph() : nullptr;
+    // The key comes with the first login of the run and stays until the end of the process.
+    if (navigraphLowButton || !navigraph || navigraph->getEnrouteKey().empty()) {
+        return;
+    }
+    navigraphLowButton =
+        addSourceRow(settingsContainer, openTopoButton, mercatorButton, "Navigraph L", "Navigraph low enroute charts");
+    navigraphHighButton = addSourceRow(settingsContainer, openTopoButton, navigraphLowButton, "Navigraph H",
+                                       "Navigraph high enroute charts");
+    const std::pair<std::shared_ptr<Button>, MapSource> choices[] = {
+        {navigraphLowButton, MapSource::NAVIGRAPH_LOW},
+        {navigraphHighButton, MapSource::NAVIGRAPH_HIGH},
+    };
+    for (const auto& [button, source] : choices) {
+        chooseOnClick(*button, source);
+    }
 }
 
 void MapApp::setMapSource(MapSource source) {
@@ -278,6 +323,12 @@ void MapApp::setMapSource(MapSource source) {
     case MapSource::EPSG:
         selectEPSG();
         break;
+    case MapSource::NAVIGRAPH_HIGH:
+        selectNavigraph(true);
+        break;
+    case MapSource::NAVIGRAPH_LOW:
+        selectNavigraph(false);
+        break;
     }
     settingsContainer->setVisible(false);
 }
@@ -290,6 +341,17 @@ std::shared_ptr<img::TileSource> openSource(const std::string& path) {
 }
 
 } // namespace
+
+void MapApp::selectNavigraph(bool high) {
+    try {
+        setTileSource(std::make_shared<maps::NavigraphSource>(api()->getChartService()->getNavigraph(),
+                                                              api()->getOnlineConfig(), false, high));
+    } catch (const std::exception& e) {
+        // Without a configured tile service the current map stays.
+        logger::warn("Couldn't open Navigraph: %s", e.what());
+        window->setCaption(e.what());
+    }
+}
 
 void MapApp::selectEPSG() {
     static const FileChoice choice{"MapTiles/EPSG-3857/",       true, "", "Select a SlippyTiles directory", "EPSG",

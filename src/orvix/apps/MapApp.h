@@ -22,7 +22,15 @@ namespace orvix {
 
 class MapApp : public App {
 public:
-    enum class MapSource { OPEN_TOPO = 0, XPLANE = 1, MERCATOR = 2, GEOTIFF = 3, EPSG = 4 };
+    enum class MapSource {
+        OPEN_TOPO = 0,
+        XPLANE = 1,
+        MERCATOR = 2,
+        GEOTIFF = 3,
+        EPSG = 4,
+        NAVIGRAPH_HIGH = 5,
+        NAVIGRAPH_LOW = 6
+    };
 
     explicit MapApp(AppFunctions* api);
     ~MapApp() override;
@@ -52,10 +60,13 @@ private:
 
     void createSettingsLayout();
     void onSettingsButton();
+    void addEnrouteRows();
+    void chooseOnClick(Button& button, MapSource source);
     void setMapSource(MapSource source);
     void selectEPSG();
     void selectGeoTIFF();
     void selectMercator();
+    void selectNavigraph(bool high);
     void selectSourceFile(const FileChoice& choice);
     void closeFileChooser();
     bool showFileChooser(const std::string& title);
@@ -79,6 +90,8 @@ private:
     std::shared_ptr<Button> trackButton;
     std::shared_ptr<Container> settingsContainer, chooserContainer, overlaysContainer;
     std::shared_ptr<Button> openTopoButton, mercatorButton, xplaneButton, geoTiffButton, epsgButton;
+    // Empty until the linked account's enroute charts are offered.
+    std::shared_ptr<Button> navigraphLowButton, navigraphHighButton;
     std::shared_ptr<Label> overlayLabel;
     std::shared_ptr<Checkbox> myAircraftCheckbox, otherAircraftCheckbox, airportCheckbox, heliseaportCheckbox,
         airstripCheckbox, vorCheckbox, ndbCheckbox, ilsCheckbox, waypointCheckbox;

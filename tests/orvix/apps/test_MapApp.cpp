@@ -1,16 +1,21 @@
 #include "orvix/apps/MapApp.h"
 
+#include "chartservices/ChartService.h"
+#include "chartservices/navigraph/NavigraphAPI.h"
 #include "environment/Settings.h"
 #include "gui/support/Pixels.h"
 #include "maps/WebMercator.h"
 #include "orvix/support/TabletTest.h"
 #include "platform/Platform.h"
+#include "support/FakeChartsAPI.h"
+#include "support/FakeOpenIDProvider.h"
 #include "support/Process.h"
 #include "support/Snapshot.h"
 #include "support/TestServer.h"
 
 #include <cmath>
 #include <filesystem>
+#include <future>
 
 using orvix::MapApp;
 using testing::ElementsAre;
@@ -429,4 +434,114 @@ TEST_F(MapAppTest, ChoosingAnotherSourceEndsTheCalibration) {
     EXPECT_FALSE(gui->shows(PRESET));
     gui->click(Symbol::GPS);
     EXPECT_FALSE(gui->shows(HINT)) << "a calibrated chart only switches tracking";
+}
+
+namespace {
+
+const char* const MERCATOR_TEXT = "Uses any PDF or image as Mercator map.";
+
+// A linked Navigraph account on the fakes, with enroute tiles of one colour around the aircraft.
+class MapEnrouteTest : public MapAppTest {
+protected:
+    MapEnrouteTest() {
+        charts.setBearerCheck([this](const std::string& token) { return provider.isValidAccessToken(token); });
+        charts.setAirports(R"([{"icao_airport_identifier":"EDDH"}])", 1700000000);
+        online = charts.addTo(provider.onlineConfig());
+    }
+
+    void serveTiles(const std::string& kind, uint32_t color) {
+        const std::vector<uint32_t> pixels(256 * 256, color);
+        test::writePng(dir.path() + "tile.png", pixels.data(), 256, 256);
+        const std::string png = test::readFile(dir.path() + "tile.png");
+        const auto [x, y] = maps::webmercator::worldToXY(10, 53, 10);
+        for (int dx = -3; dx <= 3; ++dx) {
+            for (int dy = -2; dy <= 2; ++dy) {
+                // The service counts its rows from the south.
+                charts.addTile("2401", platform::formatString("/%sn-1x/10/%d/%d.png", kind.c_str(), int(x) + dx,
+                                                              1023 - (int(y) + dy)),
+                               png);
+            }
+        }
+    }
+
+    // The browser login and the login job, as the Providers app runs them.
+    void login() {
+        const auto service = tablet->getChartService();
+        const test::FakeBrowser::Answer answer =
+            test::FakeBrowser(online).login(service->getNavigraph()->startAuthentication([] {}));
+        ASSERT_EQ(answer.status, 200) << answer.body;
+        std::promise<bool> done;
+        auto call = service->loginNavigraph();
+        call->setCompletion([&done](std::future<bool> result) {
+            try {
+                done.set_value(result.get());
+            } catch (...) {
+                done.set_exception(std::current_exception());
+            }
+        });
+        service->submitCall(call);
+        ASSERT_TRUE(done.get_future().get());
+    }
+
+    test::FakeOpenIDProvider provider;
+    test::FakeChartsAPI charts;
+};
+
+} // namespace
+
+TEST_F(MapEnrouteTest, WithoutALoginOffersNoEnrouteCharts) {
+    startMaps();
+    gui->click(Symbol::LIST);
+    EXPECT_TRUE(gui->shows(MERCATOR_TEXT));
+    EXPECT_EQ(textsFrom(MERCATOR_TEXT).size(), 1u) << "the Mercator row is the last";
+    EXPECT_FALSE(gui->shows("Navigraph L"));
+    EXPECT_FALSE(gui->shows("Navigraph H"));
+    EXPECT_TRUE(charts.authorizations().empty());
+}
+
+TEST_F(MapEnrouteTest, AfterALoginOffersBothRowsOnceAndShowsTheChosenCharts) {
+    const uint32_t HIGH = 0xFF336699;
+    const uint32_t LOW = 0xFF996633;
+    serveTiles("h", HIGH);
+    serveTiles("l", LOW);
+    startMaps();
+    gui->click(Symbol::LIST);
+    EXPECT_FALSE(gui->shows("Navigraph L")) << "no key before the login";
+    gui->click(Symbol::LIST);
+    ASSERT_NO_FATAL_FAILURE(login());
+
+    for (int press = 0; press < 3; ++press) {
+        gui->click(Symbol::LIST);
+        EXPECT_TRUE(gui->shows(MERCATOR_TEXT)) << press;
+        EXPECT_THAT(textsFrom(MERCATOR_TEXT), ElementsAre(MERCATOR_TEXT, "Navigraph L", "Navigraph low enroute charts",
+                                                          "Navigraph H", "Navigraph high enroute charts"))
+            << press;
+        if (press == 0) {
+            gui->snapshot("map-sources-enroute");
+        }
+        gui->click(Symbol::LIST);
+        EXPECT_FALSE(gui->shows("Navigraph L")) << press;
+    }
+
+    const struct {
+        const char* row;
+        uint32_t color;
+        uint32_t other;
+    } choices[] = {{"Navigraph H", HIGH, LOW}, {"Navigraph L", LOW, HIGH}};
+    for (const auto& choice : choices) {
+        SCOPED_TRACE(choice.row);
+        gui->drag({400, 300}, {460, 300});
+        choose(choice.row);
+        EXPECT_FALSE(gui->shows("Navigraph low enroute charts")) << "the choice hides the panel";
+        EXPECT_TRUE(centredOnAircraft(10)) << "tracking is on again: " << caption();
+        // The chosen charts fill the view once their tiles are in.
+        EXPECT_TRUE(test::eventually([&] { return test::boundsOf(gui->frame(), choice.color).width > 700; }));
+        EXPECT_EQ(test::boundsOf(gui->frame(), choice.other).width, 0);
+    }
+    gui->snapshot("map-enroute-low");
+    for (const auto& seen : charts.authorizations()) {
+        if (seen.path.rfind("/tiles/", 0) == 0) {
+            EXPECT_EQ(seen.authorization, "") << "tiles open with the cookies only: " << seen.path;
+        }
+    }
 }

@@ -1,6 +1,9 @@
 #include "orvix/support/TabletTest.h"
 
 #include "platform/Platform.h"
+#include "support/Files.h"
+
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <filesystem>
@@ -32,6 +35,12 @@ void TabletTest::start(bool loadNavData) {
             online.navigraphChartsUrl.c_str(), online.navigraphIdentityUrl.c_str(), online.navigraphClientId.c_str(),
             online.navigraphClientSecret.c_str(), online.navigraphKeyModulus.c_str());
         dir.write("config.json", config);
+    }
+    // The enroute tiles of the linked account.
+    if (!online.enrouteUrl.empty()) {
+        nlohmann::json config = nlohmann::json::parse(readFile(dir.path() + "config.json"));
+        config["Maps"]["enrouteUrl"] = online.enrouteUrl;
+        dir.write("config.json", config.dump());
     }
     env->loadConfig();
     env->loadSettings();
