@@ -8,10 +8,22 @@ namespace {
 
 constexpr int MAX_LATITUDE = 90;
 constexpr int MAX_LONGITUDE = 180;
+constexpr int COLUMNS = 2 * MAX_LONGITUDE + 1;
+constexpr int CELLS = (2 * MAX_LATITUDE + 1) * COLUMNS;
+constexpr uint32_t NO_CELL = CELLS;
 
 // False for NaN as well.
 bool hasCell(double degrees, int limit) {
     return std::abs(degrees) < limit + 1;
+}
+
+uint32_t cellOf(const Location& location) {
+    if (!hasCell(location.latitude, MAX_LATITUDE) || !hasCell(location.longitude, MAX_LONGITUDE)) {
+        return NO_CELL;
+    }
+    const int row = static_cast<int>(location.latitude) + MAX_LATITUDE;
+    const int column = static_cast<int>(location.longitude) + MAX_LONGITUDE;
+    return static_cast<uint32_t>(row * COLUMNS + column);
 }
 
 // A bound past the far limit stays past it, so that the range is empty.
@@ -25,25 +37,44 @@ int lastCell(double degrees, int limit) {
 
 } // namespace
 
-void NodeGrid::add(std::shared_ptr<NavNode> node) {
-    const auto [latitude, longitude] = node->getLocation();
-    if (hasCell(latitude, MAX_LATITUDE) && hasCell(longitude, MAX_LONGITUDE)) {
-        cells[{static_cast<int>(latitude), static_cast<int>(longitude)}].push_back(std::move(node));
+void NodeGrid::assign(std::vector<std::shared_ptr<NavNode>> unsorted) {
+    // A counting sort, which keeps the order within each cell.
+    std::vector<uint32_t> cells(unsorted.size());
+    cellStarts.assign(CELLS + 2, 0);
+    for (size_t i = 0; i < unsorted.size(); i++) {
+        cells[i] = cellOf(unsorted[i]->getLocation());
+        cellStarts[cells[i] + 1]++;
     }
+    for (size_t cell = 1; cell < cellStarts.size(); cell++) {
+        cellStarts[cell] += cellStarts[cell - 1];
+    }
+    nodes.assign(cellStarts[NO_CELL], nullptr);
+    std::vector<uint32_t> next(cellStarts.begin(), cellStarts.end() - 1);
+    for (size_t i = 0; i < unsorted.size(); i++) {
+        if (cells[i] != NO_CELL) {
+            nodes[next[cells[i]]++] = std::move(unsorted[i]);
+        }
+    }
+    cellStarts.resize(CELLS + 1);
 }
 
 void NodeGrid::visit(const Location& upLeft, const Location& downRight, const Visitor& visitor) const {
-    const int south = firstCell(downRight.latitude, MAX_LATITUDE);
-    const int north = lastCell(upLeft.latitude, MAX_LATITUDE);
-    const int west = firstCell(upLeft.longitude, MAX_LONGITUDE);
-    const int east = lastCell(downRight.longitude, MAX_LONGITUDE);
-
+    if (nodes.empty()) {
+        return;
+    }
+    const int south = std::max(firstCell(downRight.latitude, MAX_LATITUDE), -MAX_LATITUDE);
+    const int north = std::min(lastCell(upLeft.latitude, MAX_LATITUDE), MAX_LATITUDE);
+    const int west = std::max(firstCell(upLeft.longitude, MAX_LONGITUDE), -MAX_LONGITUDE);
+    const int east = std::min(lastCell(downRight.longitude, MAX_LONGITUDE), MAX_LONGITUDE);
+    if (west > east) {
+        return;
+    }
+    // The cells of a row lie side by side.
     for (int latitude = south; latitude <= north; latitude++) {
-        const Cell rowEnd{latitude, east};
-        for (auto cell = cells.lower_bound({latitude, west}); cell != cells.end() && cell->first <= rowEnd; ++cell) {
-            for (const auto& node : cell->second) {
-                visitor(*node);
-            }
+        const int row = (latitude + MAX_LATITUDE) * COLUMNS;
+        const uint32_t end = cellStarts[row + east + MAX_LONGITUDE + 1];
+        for (uint32_t i = cellStarts[row + west + MAX_LONGITUDE]; i < end; i++) {
+            visitor(*nodes[i]);
         }
     }
 }

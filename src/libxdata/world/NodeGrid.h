@@ -4,8 +4,7 @@
 #include "libxdata/world/NavNode.h"
 
 #include <functional>
-#include <map>
-#include <utility>
+#include <vector>
 
 namespace xdata {
 
@@ -13,18 +12,17 @@ class NodeGrid {
 public:
     using Visitor = std::function<void(const NavNode&)>;
 
-    void clear() { cells.clear(); }
-
-    // A node without a usable location is left out.
-    void add(std::shared_ptr<NavNode> node);
+    // Replaces the nodes; each cell visits its nodes in the given order. A node without a usable location is left
+    // out.
+    void assign(std::vector<std::shared_ptr<NavNode>> nodes);
 
     void visit(const Location& upLeft, const Location& downRight, const Visitor& visitor) const;
 
 private:
-    // Latitude and longitude, truncated toward zero.
-    using Cell = std::pair<int, int>;
-
-    std::map<Cell, std::vector<std::shared_ptr<NavNode>>> cells;
+    // The nodes of all cells, row by row from the south and each row from the west; a cell is latitude and
+    // longitude truncated toward zero. cellStarts holds where each cell begins, and one end past the last.
+    std::vector<std::shared_ptr<NavNode>> nodes;
+    std::vector<uint32_t> cellStarts;
 };
 
 } // namespace xdata

@@ -1,117 +1,169 @@
 #include "libxdata/world/World.h"
 
 #include "libxdata/Ascii.h"
-#include "libxdata/world/Lookup.h"
 #include "platform/Platform.h"
 
 #include <algorithm>
+#include <thread>
 
 namespace xdata {
 namespace {
 
 constexpr size_t MAX_SEARCH_RESULTS = 10;
 
-template <typename Map, typename... Args>
-typename Map::mapped_type findOrCreate(Map& elements, const typename Map::key_type& key, const Args&... args) {
-    auto& element = elements[key];
-    if (!element) {
-        element = std::make_shared<typename Map::mapped_type::element_type>(args...);
-    }
-    return element;
+constexpr const char* LEVEL_KEYS[] = {"U", "L"};
+
+const std::string& regionOf(const Fix& fix) {
+    static const std::string none;
+    return fix.getRegion() ? fix.getRegion()->getId() : none;
 }
 
 bool isInRegion(const Fix& fix, const std::string& region) {
-    return fix.getRegion()->getId() == region;
+    return regionOf(fix) == region;
 }
 
 size_t countNavaids(const Fix& fix) {
     return bool(fix.getNDB()) + bool(fix.getVOR()) + bool(fix.getDME()) + bool(fix.getILSLocalizer());
 }
 
+// The identifier's first eight bytes in an integer that orders like the text, so that sorting rarely reads a node.
+uint64_t orderingPrefix(const std::string& id) {
+    uint64_t prefix = 0;
+    for (size_t i = 0; i < sizeof(prefix); i++) {
+        prefix = prefix << 8 | (i < id.size() ? static_cast<unsigned char>(id[i]) : 0);
+    }
+    return prefix;
+}
+
+struct Joiner {
+    std::thread& thread;
+    ~Joiner() { thread.join(); }
+};
+
 } // namespace
 
 World::~World() {
-    // The maps keep every node alive meanwhile, so no release cascades along an airway.
-    for (const auto& [id, airport] : airports) {
+    // The lists keep every node alive meanwhile, so no release cascades along an airway.
+    for (const auto& airport : airports) {
         airport->disconnect();
     }
-    for (const auto& [id, namesakes] : fixes) {
-        for (const auto& fix : namesakes) {
-            fix->disconnect();
-        }
+    for (const auto& fix : fixes) {
+        fix->disconnect();
     }
 }
 
 std::shared_ptr<Region> World::findOrCreateRegion(const std::string& code) {
-    return findOrCreate(regions, code, code);
+    auto& region = regions[code];
+    if (!region) {
+        region = std::make_shared<Region>(code);
+    }
+    return region;
 }
 
 std::shared_ptr<Airport> World::findOrCreateAirport(const std::string& id) {
-    const auto [entry, isNew] = airports.try_emplace(id);
-    if (isNew) {
-        entry->second = std::make_shared<Airport>(id);
-        airportIndex.emplace(entry->first, entry->second);
+    const auto hasID = [&](uint32_t number) { return airports[number]->getID() == id; };
+    WorldIndex::Slot& slot = airportIndex.findOrAdd(hashKey(id), hasID);
+    if (slot.first == WorldIndex::NONE) {
+        slot.first = static_cast<uint32_t>(airports.size());
+        airports.push_back(std::make_shared<Airport>(id));
+        const std::lock_guard lock(sortingAirports);
+        sortedAirports.clear();
     }
-    return entry->second;
+    return airports[slot.first];
 }
 
 std::shared_ptr<Airway> World::findOrCreateAirway(const std::string& name, AirwayLevel level) {
-    return findOrCreate(airways, {name, level}, name, level);
+    const auto hasKey = [&](uint32_t number) {
+        return airways[number]->getLevel() == level && airways[number]->getID() == name;
+    };
+    WorldIndex::Slot& slot = airwayIndex.findOrAdd(hashKey(name, LEVEL_KEYS[static_cast<size_t>(level)]), hasKey);
+    if (slot.first == WorldIndex::NONE) {
+        slot.first = static_cast<uint32_t>(airways.size());
+        airways.push_back(std::make_shared<Airway>(name, level));
+    }
+    return airways[slot.first];
 }
 
 void World::addFix(std::shared_ptr<Fix> fix) {
     fix->setGlobal(true);
-    auto& namesakes = fixes[fix->getID()];
-    namesakes.push_back(std::move(fix));
+    fixes.push_back(std::move(fix));
+    indexFix(static_cast<uint32_t>(fixes.size() - 1));
+}
+
+void World::indexFix(uint32_t number) {
+    const Fix& fix = *fixes[number];
+    const std::string& region = regionOf(fix);
+    const auto hasKey = [&](uint32_t other) {
+        return fixes[other]->getID() == fix.getID() && regionOf(*fixes[other]) == region;
+    };
+    WorldIndex::Slot& slot = fixIndex.findOrAdd(hashKey(region, fix.getID()), hasKey);
+    nextNamesake.resize(fixes.size(), WorldIndex::NONE);
+    nextNamesake[number] = WorldIndex::NONE;
+    if (slot.first == WorldIndex::NONE) {
+        slot.first = number;
+    } else {
+        nextNamesake[slot.last] = number;
+    }
+    slot.last = number;
 }
 
 void World::removeFixesOfRegion(const std::string& region) {
-    for (auto entry = fixes.begin(); entry != fixes.end();) {
-        FixList& namesakes = entry->second;
-        namesakes.erase(std::remove_if(namesakes.begin(), namesakes.end(),
-                                       [&](const std::shared_ptr<Fix>& fix) { return isInRegion(*fix, region); }),
-                        namesakes.end());
-        entry = namesakes.empty() ? fixes.erase(entry) : std::next(entry);
+    fixes.erase(std::remove_if(fixes.begin(), fixes.end(),
+                               [&](const std::shared_ptr<Fix>& fix) { return isInRegion(*fix, region); }),
+                fixes.end());
+    fixIndex.clear();
+    nextNamesake.clear();
+    for (uint32_t number = 0; number < fixes.size(); number++) {
+        indexFix(number);
     }
 }
 
-const World::FixList& World::findFixesByID(const std::string& id) const {
-    static const FixList none;
-    const auto entry = fixes.find(id);
-    return entry == fixes.end() ? none : entry->second;
+template <typename Visit>
+void World::forEachNamesake(const std::string& region, const std::string& id, Visit visit) const {
+    const auto hasKey = [&](uint32_t number) {
+        return fixes[number]->getID() == id && regionOf(*fixes[number]) == region;
+    };
+    if (const WorldIndex::Slot* slot = fixIndex.find(hashKey(region, id), hasKey)) {
+        for (uint32_t number = slot->first; number != WorldIndex::NONE; number = nextNamesake[number]) {
+            if (!visit(fixes[number])) {
+                return;
+            }
+        }
+    }
 }
 
 std::shared_ptr<Fix> World::findFixByRegionAndID(const std::string& region, const std::string& id) const {
-    for (const auto& fix : findFixesByID(id)) {
-        if (isInRegion(*fix, region)) {
-            return fix;
-        }
-    }
-    return nullptr;
+    std::shared_ptr<Fix> found;
+    forEachNamesake(region, id, [&found](const std::shared_ptr<Fix>& fix) {
+        found = fix;
+        return false;
+    });
+    return found;
 }
 
 std::shared_ptr<Fix> World::findFixByRegionAndID(const std::string& region, const std::string& id,
                                                  FixKind preferred) const {
     std::shared_ptr<Fix> first;
-    for (const auto& fix : findFixesByID(id)) {
-        if (!isInRegion(*fix, region)) {
-            continue;
-        }
-        if (fix->getKind() == preferred) {
-            return fix;
-        }
+    std::shared_ptr<Fix> ofKind;
+    forEachNamesake(region, id, [&](const std::shared_ptr<Fix>& fix) {
         if (!first) {
             first = fix;
         }
-    }
-    return first;
+        if (fix->getKind() == preferred) {
+            ofKind = fix;
+            return false;
+        }
+        return true;
+    });
+    return ofKind ? ofKind : first;
 }
 
 World::FixList World::findFixesByRegionAndID(const std::string& region, const std::string& id) const {
-    const auto& namesakes = findFixesByID(id);
     FixList found;
-    std::copy_if(namesakes.begin(), namesakes.end(), std::back_inserter(found),
-                 [&region](const auto& fix) { return isInRegion(*fix, region); });
+    forEachNamesake(region, id, [&found](const std::shared_ptr<Fix>& fix) {
+        found.push_back(fix);
+        return true;
+    });
     return found;
 }
 
@@ -123,8 +175,9 @@ std::shared_ptr<Airport> World::findAirportByID(const std::string& id) const {
         key.erase(std::remove(key.begin(), key.end(), ' '), key.end());
         return findAirportByID(key);
     }
-    const auto entry = airportIndex.find(id);
-    return entry == airportIndex.end() ? nullptr : entry->second;
+    const auto hasID = [&](uint32_t number) { return airports[number]->getID() == id; };
+    const WorldIndex::Slot* slot = airportIndex.find(hashKey(id), hasID);
+    return slot ? airports[slot->first] : nullptr;
 }
 
 std::vector<std::shared_ptr<Airport>> World::findAirport(const std::string& keyword) const {
@@ -134,7 +187,7 @@ std::vector<std::shared_ptr<Airport>> World::findAirport(const std::string& keyw
     }
 
     const std::string needle = platform::lower(keyword);
-    for (const auto& [id, airport] : airports) {
+    for (const auto& airport : getSortedAirports()) {
         if (found.size() == MAX_SEARCH_RESULTS) {
             break;
         }
@@ -146,43 +199,73 @@ std::vector<std::shared_ptr<Airport>> World::findAirport(const std::string& keyw
 }
 
 void World::forEachAirport(const std::function<void(std::shared_ptr<Airport>)>& fn) const {
-    for (const auto& [id, airport] : airports) {
+    for (const auto& airport : getSortedAirports()) {
         fn(airport);
     }
 }
 
-void World::registerNavNodes() {
-    nodeGrid.clear();
-    for (const auto& [id, airport] : airports) {
-        nodeGrid.add(airport);
-    }
-
-    // The order within a cell is the drawing order of the map, so it must not depend on hashing.
-    std::vector<std::pair<std::string, const FixList*>> sortedFixes;
-    sortedFixes.reserve(fixes.size());
-    for (const auto& [id, namesakes] : fixes) {
-        sortedFixes.emplace_back(id, &namesakes);
-    }
-    std::sort(sortedFixes.begin(), sortedFixes.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& [id, namesakes] : sortedFixes) {
-        for (const auto& fix : *namesakes) {
-            nodeGrid.add(fix);
+const std::vector<std::shared_ptr<Airport>>& World::getSortedAirports() const {
+    const std::lock_guard lock(sortingAirports);
+    if (sortedAirports.size() != airports.size()) {
+        std::vector<std::pair<uint64_t, uint32_t>> order;
+        order.reserve(airports.size());
+        for (uint32_t number = 0; number < airports.size(); number++) {
+            order.emplace_back(orderingPrefix(airports[number]->getID()), number);
+        }
+        // Identifiers are unique, so the order is total.
+        std::sort(order.begin(), order.end(), [this](const auto& a, const auto& b) {
+            return a.first != b.first ? a.first < b.first
+                                      : airports[a.second]->getID() < airports[b.second]->getID();
+        });
+        sortedAirports.clear();
+        sortedAirports.reserve(order.size());
+        for (const auto& [prefix, number] : order) {
+            sortedAirports.push_back(airports[number]);
         }
     }
-    labelComponents();
+    return sortedAirports;
+}
+
+void World::registerNavNodes() {
+    // Labelling writes only the nodes' components, which the grid does not read.
+    std::thread labelling([this] { labelComponents(); });
+    const Joiner joiner{labelling};
+
+    std::vector<std::shared_ptr<NavNode>> nodes;
+    nodes.reserve(airports.size() + fixes.size());
+    for (const auto& airport : getSortedAirports()) {
+        nodes.push_back(airport);
+    }
+
+    // The order within a cell is the drawing order of the map: fixes by identifier, namesakes as they were added.
+    std::vector<std::pair<uint64_t, uint32_t>> order;
+    order.reserve(fixes.size());
+    for (uint32_t number = 0; number < fixes.size(); number++) {
+        order.emplace_back(orderingPrefix(fixes[number]->getID()), number);
+    }
+    std::sort(order.begin(), order.end(), [this](const auto& a, const auto& b) {
+        if (a.first != b.first) {
+            return a.first < b.first;
+        }
+        const int comparison = fixes[a.second]->getID().compare(fixes[b.second]->getID());
+        return comparison != 0 ? comparison < 0 : a.second < b.second;
+    });
+    for (const auto& [prefix, number] : order) {
+        nodes.push_back(fixes[number]);
+    }
+    nodeGrid.assign(std::move(nodes));
 }
 
 // Lets a route search that cannot succeed end before it has walked the network.
 void World::labelComponents() {
     std::vector<NavNode*> nodes;
-    for (const auto& [id, airport] : airports) {
+    nodes.reserve(airports.size() + fixes.size());
+    for (const auto& airport : getSortedAirports()) {
         nodes.push_back(airport.get());
         airport->forEachTerminalFix([&nodes](const std::shared_ptr<Fix>& fix) { nodes.push_back(fix.get()); });
     }
-    for (const auto& [id, namesakes] : fixes) {
-        for (const auto& fix : namesakes) {
-            nodes.push_back(fix.get());
-        }
+    for (const auto& fix : fixes) {
+        nodes.push_back(fix.get());
     }
     NavNode::labelComponents(nodes);
 }
@@ -195,19 +278,17 @@ World::Counts World::countElements() const {
     Counts counts;
     counts.airports = airports.size();
     counts.airways = airways.size();
-    for (const auto& [id, airport] : airports) {
+    for (const auto& airport : airports) {
         counts.runwayEnds += airport->countRunwayEnds();
         counts.terminalFixes += airport->countTerminalFixes();
         counts.procedures += airport->countProcedures();
         counts.connections += airport->getConnections().size();
         counts.weatherReports += airport->getMetarString().empty() ? 0 : 1;
     }
-    for (const auto& [id, namesakes] : fixes) {
-        counts.globalFixes += namesakes.size();
-        for (const auto& fix : namesakes) {
-            counts.navaids += countNavaids(*fix);
-            counts.connections += fix->getConnections().size();
-        }
+    counts.globalFixes = fixes.size();
+    for (const auto& fix : fixes) {
+        counts.navaids += countNavaids(*fix);
+        counts.connections += fix->getConnections().size();
     }
     return counts;
 }

@@ -7,10 +7,11 @@
 #include "libxdata/world/Fix.h"
 #include "libxdata/world/NodeGrid.h"
 #include "libxdata/world/Region.h"
+#include "libxdata/world/WorldIndex.h"
 
 #include <atomic>
 #include <functional>
-#include <map>
+#include <mutex>
 #include <unordered_map>
 
 namespace xdata {
@@ -78,19 +79,29 @@ public:
 private:
     using FixList = std::vector<std::shared_ptr<Fix>>;
 
-    const FixList& findFixesByID(const std::string& id) const;
+    // The global fixes of that region and identifier, in the order they were added.
+    template <typename Visit>
+    void forEachNamesake(const std::string& region, const std::string& id, Visit visit) const;
+    void indexFix(uint32_t number);
+    const std::vector<std::shared_ptr<Airport>>& getSortedAirports() const;
     void labelComponents();
 
     std::atomic<bool> cancelRequested{false};
     std::unordered_map<std::string, std::shared_ptr<Region>> regions;
-    std::map<std::string, std::shared_ptr<Airport>> airports;
-    // Hashed beside the ordered map: loads look airports up by identifier hundreds of thousands of times.
-    // The keys are the ordered map's.
-    std::unordered_map<std::string_view, std::shared_ptr<Airport>> airportIndex;
 
-    // Hashed, as a load looks up millions of airway ends and procedure legs.
-    std::unordered_map<std::string, FixList> fixes;
-    std::map<std::pair<std::string, AirwayLevel>, std::shared_ptr<Airway>> airways;
+    // In the order they were created, indexed by identifier; the order by identifier is sorted when asked for.
+    std::vector<std::shared_ptr<Airport>> airports;
+    WorldIndex airportIndex;
+    mutable std::mutex sortingAirports;
+    mutable std::vector<std::shared_ptr<Airport>> sortedAirports;
+
+    // In the order they were added, indexed by region and identifier; nextNamesake chains the fixes of one key.
+    FixList fixes;
+    std::vector<uint32_t> nextNamesake;
+    WorldIndex fixIndex;
+
+    std::vector<std::shared_ptr<Airway>> airways;
+    WorldIndex airwayIndex;
     NodeGrid nodeGrid;
 };
 

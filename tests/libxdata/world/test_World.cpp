@@ -65,6 +65,34 @@ TEST(World, TellsNamesakesApartByRegionAndKind) {
     EXPECT_FALSE(foreign->isConnectedTo(vor));
 }
 
+TEST(World, KeepsKeysApartThatReadAlikeWhenJoined) {
+    World world;
+    const auto a = addFix(world, "BC", {}, "A");
+    const auto ab = addFix(world, "C", {}, "AB");
+    const auto empty = addFix(world, "ABC", {}, "");
+    // Enough namesakes elsewhere that the index grows in between.
+    for (int i = 0; i < 1000; i++) {
+        addFix(world, std::to_string(i), {}, "K" + std::to_string(i % 7));
+    }
+    const auto second = addFix(world, "BC", {}, "A");
+
+    EXPECT_EQ(world.findFixesByRegionAndID("A", "BC"), (std::vector<std::shared_ptr<Fix>>{a, second}));
+    EXPECT_EQ(world.findFixByRegionAndID("AB", "C"), ab);
+    EXPECT_EQ(world.findFixByRegionAndID("", "ABC"), empty);
+    EXPECT_FALSE(world.findFixByRegionAndID("ABC", ""));
+    EXPECT_EQ(world.findFixByRegionAndID("K3", "500")->getID(), "500");
+
+    world.removeFixesOfRegion("A");
+    EXPECT_FALSE(world.findFixByRegionAndID("A", "BC"));
+    EXPECT_EQ(world.findFixByRegionAndID("AB", "C"), ab);
+    EXPECT_EQ(world.findFixByRegionAndID("K5", "999")->getID(), "999");
+
+    const auto lower = world.findOrCreateAirway("UL1", AirwayLevel::LOWER);
+    EXPECT_NE(world.findOrCreateAirway("UL1", AirwayLevel::UPPER), lower);
+    EXPECT_EQ(world.findOrCreateAirway("UL1", AirwayLevel::LOWER), lower);
+    EXPECT_EQ(world.countElements().airways, 2u);
+}
+
 TEST(World, VisitsTheCellsAroundABoxInOrder) {
     World world;
     addFix(world, "B", {0.5, -0.5});
