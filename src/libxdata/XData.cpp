@@ -15,6 +15,7 @@
 #include "platform/Platform.h"
 
 #include <algorithm>
+#include <future>
 #include <optional>
 #include <thread>
 
@@ -75,15 +76,22 @@ void XData::setThreadCount(unsigned count) {
 void XData::load() {
     const auto start = platform::measureTime();
 
+    // The navigation files need no world to be read, so they are read beside the airports; on one thread, each
+    // when its step begins.
+    const auto policy = threadCount > 1 ? std::launch::async : std::launch::deferred;
+    auto fixes = std::async(policy, FixLoader::read, navDataPath + "earth_fix.dat");
+    auto navaids = std::async(policy, NavaidLoader::read, navDataPath + "earth_nav.dat");
+    auto airways = std::async(policy, AirwayLoader::read, navDataPath + "earth_awy.dat");
+
     // Each step links to what the steps before it have loaded.
     beginStep(LoadStep::AIRPORTS, "Loading airports...");
     loadAirports();
     beginStep(LoadStep::FIXES, "Loading fixes...");
-    loadFixes();
+    FixLoader(world).apply(fixes.get());
     beginStep(LoadStep::NAVAIDS, "Loading navaids...");
-    loadNavaids();
+    NavaidLoader(world).apply(navaids.get());
     beginStep(LoadStep::AIRWAYS, "Loading airways...");
-    loadAirways();
+    AirwayLoader(world).apply(airways.get(), threadCount);
     beginStep(LoadStep::PROCEDURES, "Loading CIFP...");
     loadProcedures();
     beginStep(LoadStep::USER_FIXES, "Attempting to load user fixes...");
@@ -130,18 +138,6 @@ void XData::loadCustomScenery(const AirportLoader& loader) {
             logger::warn("Unable to parse custom scenery: %s", e.what());
         }
     }
-}
-
-void XData::loadFixes() {
-    FixLoader(world).load(navDataPath + "earth_fix.dat");
-}
-
-void XData::loadNavaids() {
-    NavaidLoader(world).load(navDataPath + "earth_nav.dat");
-}
-
-void XData::loadAirways() {
-    AirwayLoader(world).load(navDataPath + "earth_awy.dat");
 }
 
 void XData::loadProcedures() {

@@ -49,9 +49,6 @@ private:
     void notifyObserver(LoadStep step) const;
     void loadAirports();
     void loadCustomScenery(const AirportLoader& loader);
-    void loadFixes();
-    void loadNavaids();
-    void loadAirways();
     void loadProcedures();
     void loadUserFixes();
     void loadMetar();

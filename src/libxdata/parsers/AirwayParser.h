@@ -29,6 +29,7 @@ public:
     explicit AirwayParser(const std::string& file);
 
     void setAcceptor(Acceptor fn) { acceptor = std::move(fn); }
+    void setWarningHandler(UnknownRowLog::WarningHandler handler) { unknownRows.setWarningHandler(std::move(handler)); }
 
     // A segment that several airways share is handed over once for each of them.
     void loadAirways();

@@ -36,6 +36,7 @@ public:
     explicit NavaidParser(const std::string& file);
 
     void setAcceptor(Acceptor fn) { acceptor = std::move(fn); }
+    void setWarningHandler(UnknownRowLog::WarningHandler handler) { unknownRows.setWarningHandler(std::move(handler)); }
     std::string getHeader() const { return header; }
     void loadNavaids();
 

@@ -9,8 +9,15 @@ void UnknownRowLog::eachKnownLine(BaseParser& parser, const std::function<void()
         try {
             parseLine();
         } catch (const UnknownRowType& e) {
-            if (reported.insert(e.what()).second) {
-                logger::warn("%s in line %d of %s, skipping such rows", e.what(), parser.getLineNumber(), file.c_str());
+            if (!reported.insert(e.what()).second) {
+                return;
+            }
+            const std::string warning = std::string(e.what()) + " in line " +
+                                        std::to_string(parser.getLineNumber()) + " of " + file + ", skipping such rows";
+            if (warningHandler) {
+                warningHandler(warning);
+            } else {
+                logger::warn("%s", warning.c_str());
             }
         }
     });

@@ -15,7 +15,12 @@ public:
 
 class UnknownRowLog {
 public:
+    // Takes a warning in place of the log, for a file read on one thread and applied on another.
+    using WarningHandler = std::function<void(const std::string&)>;
+
     explicit UnknownRowLog(const std::string& file) : file(file) {}
+
+    void setWarningHandler(WarningHandler handler) { warningHandler = std::move(handler); }
 
     // Runs the line loop; a line for which the handler throws UnknownRowType is reported and skipped.
     void eachKnownLine(BaseParser& parser, const std::function<void()>& parseLine);
@@ -23,6 +28,7 @@ public:
 private:
     std::string file;
     std::set<std::string> reported;
+    WarningHandler warningHandler;
 };
 
 } // namespace xdata

@@ -5,10 +5,17 @@
 namespace xdata {
 
 void FixLoader::load(const std::string& path) {
+    apply(read(path));
+}
+
+ParsedFile<FixData> FixLoader::read(const std::string& path) {
     FixParser parser(path);
-    parser.setAcceptor(makeRecordAcceptor(*world, "Can't parse fix", &FixData::ident,
-                                          [this](const FixData& record) { onFixLoaded(record); }));
-    parser.loadFixes();
+    return parseWholeFile<FixData>(parser, &FixParser::loadFixes);
+}
+
+void FixLoader::apply(const ParsedFile<FixData>& file) {
+    acceptWholeFile(*world, "Can't parse fix", &FixData::ident, file,
+                    [this](const FixData& record) { onFixLoaded(record); });
 }
 
 void FixLoader::onFixLoaded(const FixData& record) {

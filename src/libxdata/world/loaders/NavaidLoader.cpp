@@ -63,10 +63,17 @@ std::shared_ptr<DME> makeDME(const NavaidData& record) {
 } // namespace
 
 void NavaidLoader::load(const std::string& path) {
+    apply(read(path));
+}
+
+ParsedFile<NavaidData> NavaidLoader::read(const std::string& path) {
     NavaidParser parser(path);
-    parser.setAcceptor(makeRecordAcceptor(*world, "Can't parse navaid", &NavaidData::ident,
-                                          [this](const NavaidData& record) { onNavaidLoaded(record); }));
-    parser.loadNavaids();
+    return parseWholeFile<NavaidData>(parser, &NavaidParser::loadNavaids);
+}
+
+void NavaidLoader::apply(const ParsedFile<NavaidData>& file) {
+    acceptWholeFile(*world, "Can't parse navaid", &NavaidData::ident, file,
+                    [this](const NavaidData& record) { onNavaidLoaded(record); });
 }
 
 void NavaidLoader::onNavaidLoaded(const NavaidData& record) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "libxdata/parsers/NavaidParser.h"
+#include "libxdata/parsers/ParsedFile.h"
 #include "libxdata/world/World.h"
 
 namespace xdata {
@@ -11,6 +12,11 @@ public:
     explicit NavaidLoader(std::shared_ptr<World> world) : world(std::move(world)) {}
 
     void load(const std::string& path);
+
+    // The two halves of load. Reading touches no world and may run on any thread.
+    static ParsedFile<NavaidData> read(const std::string& path);
+    void apply(const ParsedFile<NavaidData>& file);
+
     void onNavaidLoaded(const NavaidData& record);
 
 private:

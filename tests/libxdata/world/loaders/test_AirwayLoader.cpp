@@ -38,3 +38,32 @@ TEST_F(AirwayLoading, RejectsAnInvalidLevel) {
     const AirwayData record{"A", "ED", {}, "A", "ED", {}, {}, static_cast<AirwayLevel>(2), "T1"};
     EXPECT_EQ(errorOf([&] { AirwayLoader(world).onAirwayLoaded(record); }), "Invalid airway level");
 }
+
+TEST_F(AirwayLoading, ConnectsInTheFileOrderOnAnyNumberOfThreads) {
+    std::string fixes;
+    std::string segments;
+    for (int i = 0; i < 3000; i++) {
+        fixes += "0 0 F" + fields(i) + " ENRT ED\n";
+        // Every segment leads to one of few fixes, so that the order of their connections shows.
+        segments += "F" + fields(i) + " ED 11 F" + fields(i % 7) + " ED 11 N 1 0 0 T" + fields(i % 5) + "\n";
+        if (i == 1500) {
+            segments += "F1 ED 4 F2 ED 11 N 1 0 0 X1\n";
+        }
+    }
+    const std::string file = dir.write("awy", HEADER + segments + "99\n");
+    const auto loadOn = [&](unsigned threads) {
+        world = std::make_shared<World>();
+        load<FixLoader>(fixes);
+        AirwayLoader(world).apply(AirwayLoader::read(file), threads);
+        std::string connections;
+        for (int i = 0; i < 7; i++) {
+            connections += connectionsOf("F" + fields(i)) + "\n";
+        }
+        return connections;
+    };
+    const std::string oneThread = loadOn(1);
+    EXPECT_EQ(loadOn(7), oneThread);
+    EXPECT_EQ(std::count(oneThread.begin(), oneThread.end(), '>'), 3000 + 7);
+    const std::string warning = "w: Unknown segment type: 4 in line 1504 of " + file + ", skipping such rows";
+    EXPECT_EQ(log.lines(), (Lines{warning, warning}));
+}

@@ -5,6 +5,7 @@
 
 using namespace test;
 using testing::ElementsAre;
+using testing::MatchesRegex;
 using xdata::NavaidLoader;
 using NavaidLoading = LoaderTest;
 
@@ -49,10 +50,12 @@ TEST_F(NavaidLoading, GivesEachRunwayEndItsOwnLocalizer) {
 
 TEST_F(NavaidLoading, KeepsALocalizerWhoseRunwayIsUnknown) {
     addAirport("EDHL", {"09"});
-    load<NavaidLoader>("4 1 1 0 11030 18 0 IA EDHL ED 18 ILS\n4 1 1 0 11030 18 0 IB EDHL ED\n"
-                       "4 1 1 0 11030 18 0 IC NONE ED 18 ILS");
+    load<NavaidLoader>("4 1 1 0 11030 18 0 IA EDHL ED 18 ILS\n77 1 1 0 0 0 0 X ENRT ED\n"
+                       "4 1 1 0 11030 18 0 IB EDHL ED\n4 1 1 0 11030 18 0 IC NONE ED 18 ILS");
 
+    // Warnings of the reading and of the linking come in the order of the lines.
     EXPECT_THAT(log.lines(), ElementsAre("w: Can't parse navaid IA: Unknown runway 18 for airport EDHL",
+                                         MatchesRegex("w: Unknown navAid type: 77 in line 4 of .*, skipping such rows"),
                                          "w: Can't parse navaid IB: stoi"));
     for (const char* id : {"IA", "IB", "IC"}) {
         EXPECT_TRUE(world->findFixByRegionAndID("ED", id)->getILSLocalizer()) << id;
