@@ -435,6 +435,10 @@ void AirportApp::toggleAircraft(const std::shared_ptr<Page>& page) {
     TabPage& tab = findPage(page);
     tab.overlayConfig->my_aircraft = !tab.overlayConfig->my_aircraft;
     tab.aircraftButton->setToggleState(tab.overlayConfig->my_aircraft);
+    // An aircraft standing still would not redraw the view, and the button would disagree with it.
+    if (tab.map) {
+        tab.map->updateImage();
+    }
 }
 
 void AirportApp::withMap(const std::weak_ptr<Page>& page, const std::function<void(TabPage&)>& action) {

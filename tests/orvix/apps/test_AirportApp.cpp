@@ -1,10 +1,19 @@
+#include "chartservices/APICall.h"
+#include "chartservices/ChartService.h"
+#include "chartservices/navigraph/NavigraphAPI.h"
 #include "gui/support/Pixels.h"
+#include "lvgl/lvgl.h"
 #include "orvix/support/Documents.h"
 #include "orvix/support/TabletTest.h"
 #include "platform/Platform.h"
+#include "support/FakeChartsAPI.h"
+#include "support/FakeOpenIDProvider.h"
 #include "support/Process.h"
+#include "support/Snapshot.h"
 #include "support/TestServer.h"
 
+#include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -243,15 +252,20 @@ protected:
     }
 
     // Each entry: ChartFox's type code, the chart's name and its PDF's path on the server.
-    void listCharts(const std::vector<std::tuple<int, std::string, std::string>>& charts) {
+    using Entries = std::vector<std::tuple<int, std::string, std::string>>;
+
+    std::string chartList(const Entries& charts) {
         std::string entries;
         for (const auto& [type, name, path] : charts) {
             entries += std::string(entries.empty() ? "" : ", ") +
                        platform::formatString(R"({"type_code": %d, "identifier": "%s", "url": "%s"})", type,
                                               name.c_str(), server.url(path).c_str());
         }
-        server.on("POST", "/api/charts/grouped/XINF",
-                  test::HttpReply::ok(R"({"charts": [{"charts": [)" + entries + "]}]}"));
+        return R"({"charts": [{"charts": [)" + entries + "]}]}";
+    }
+
+    void listCharts(const Entries& charts) {
+        server.on("POST", "/api/charts/grouped/XINF", test::HttpReply::ok(chartList(charts)));
     }
 
     void servePdf(const std::string& path, std::initializer_list<uint32_t> pageColors = {test::RED}) {
@@ -274,8 +288,56 @@ protected:
         return count;
     }
 
+    bool requested(const std::string& path) {
+        const auto requests = server.requests();
+        return std::any_of(requests.begin(), requests.end(), [&](const auto& request) { return request.path == path; });
+    }
+
+    // Ready once the chart service's worker has run every job submitted before, completions included.
+    std::future<void> afterQueuedJobs() {
+        auto done = std::make_shared<std::promise<void>>();
+        auto call = std::make_shared<apis::APICall<bool>>([] { return true; });
+        call->setCompletion([done](std::future<bool>) { done->set_value(); });
+        tablet->getChartService()->submitCall(call);
+        return done->get_future();
+    }
+
     test::TestServer server;
 };
+
+// Clicks the button that shows this text or symbol at once, on the GUI thread, so that the job its
+// handler posts queues behind those already waiting, as when a tap and a posted job meet in one pass.
+void clickInPass(const std::string& text) {
+    std::function<lv_obj_t*(lv_obj_t*)> find = [&](lv_obj_t* object) -> lv_obj_t* {
+        if (lv_obj_get_hidden(object)) {
+            return nullptr;
+        }
+        lv_obj_type_t type;
+        lv_obj_get_type(object, &type);
+        const std::string kind = type.type[0];
+        const char* own = kind == "lv_label" ? lv_label_get_text(object)
+                          : kind == "lv_img" ? lv_img_get_symbol(object)
+                                             : nullptr;
+        if (own && text == own) {
+            return lv_obj_get_parent(object);
+        }
+        for (auto* child = lv_obj_get_child(object, nullptr); child; child = lv_obj_get_child(object, child)) {
+            if (lv_obj_t* found = find(child)) {
+                return found;
+            }
+        }
+        return nullptr;
+    };
+    lv_obj_t* button = find(lv_scr_act());
+    if (!button) {
+        throw std::runtime_error("No button shows " + text);
+    }
+    lv_event_send(button, LV_EVENT_CLICKED, nullptr);
+}
+
+void clickInPass(orvix::Widget::Symbol symbol) {
+    clickInPass(orvix::Widget::symbolToLVSymbol(symbol));
+}
 
 const char* const OVERVIEW_ZERO[] = {"Airport (0)", "Arrival (0)", "Departure (0)", "Approach (0)", "Reference (0)"};
 
@@ -350,6 +412,10 @@ TEST_F(AirportChartsTest, AChartTabZoomsTurnsPagesAndSwitchesToNight) {
     EXPECT_THAT(test::waitForBox(*gui, test::RED), test::HasSize(120, 40));
     gui->wheel(-1, {400, 300});
     EXPECT_THAT(test::waitForBox(*gui, test::RED), test::HasSize(85, 28));
+    gui->click(Symbol::MINUS);
+    EXPECT_THAT(test::waitForBox(*gui, test::RED), test::HasSize(60, 20));
+    gui->wheel(1, {400, 300});
+    EXPECT_THAT(test::waitForBox(*gui, test::RED), test::HasSize(85, 28));
     gui->click(Symbol::LOOP);
     EXPECT_THAT(test::waitForBox(*gui, test::RED), test::HasSize(28, 85));
 
@@ -369,6 +435,9 @@ TEST_F(AirportChartsTest, AChartTabZoomsTurnsPagesAndSwitchesToNight) {
     EXPECT_THAT(test::waitForBox(*gui, test::RED), test::HasSize(85, 28));
     gui->click(Symbol::RIGHT);
     EXPECT_THAT(test::waitForBox(*gui, test::GREEN), test::HasSize(85, 28));
+    gui->click(Symbol::LEFT);
+    EXPECT_THAT(test::waitForBox(*gui, test::RED), test::HasSize(85, 28));
+    EXPECT_EQ(test::boundsOf(gui->frame(), test::GREEN).width, 0);
 }
 
 TEST_F(AirportChartsTest, AFailedDownloadIsShownInTheChartTab) {
@@ -384,7 +453,7 @@ TEST_F(AirportChartsTest, AFailedDownloadIsShownInTheChartTab) {
     // A chart whose picture cannot be made says why, in its tab.
     gui->click("XINF");
     gui->click("CF-2-2: Garbage");
-    EXPECT_TRUE(gui->waitForText("Error: "));
+    EXPECT_TRUE(gui->waitForText("Error: Cannot open document: "));
     EXPECT_TRUE(gui->shows("XINF CF-2-2"));
     EXPECT_FALSE(gui->shows("Loading..."));
 }
@@ -407,6 +476,192 @@ TEST_F(AirportChartsTest, ClosingAChartTabDuringItsDownloadIgnoresTheResult) {
     EXPECT_TRUE(test::eventually(
         [&] { return log.count("i: Ignoring exception since the page was closed: Unknown page") == 1; }));
     EXPECT_FALSE(gui->shows("XINF CF-2-1"));
+}
+
+// A row's job runs in a later pass than its tap: the list may have changed in between.
+TEST_F(AirportChartsTest, AChartRowOpensItsOwnChartWhateverChangedBeforeItsJob) {
+    const Entries first = {{2, "Aerodrome", "/apt.pdf"}, {8, "ILS 09", "/ils.pdf"}};
+    // The same row texts at the same places, for other charts.
+    const Entries second = {{2, "Tower", "/twr.pdf"}, {8, "RNP 27", "/rnp.pdf"}};
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    auto lists = std::make_shared<std::atomic<int>>(0);
+    server.on(
+        "POST", "/api/charts/grouped/XINF",
+        [released, lists, firstList = chartList(first), secondList = chartList(second)](const test::HttpRequest&) {
+            if ((*lists)++ == 0) {
+                return test::HttpReply::ok(firstList);
+            }
+            released.wait_for(test::PATIENCE);
+            return test::HttpReply::ok(secondList);
+        });
+    servePdf("/ils.pdf", {test::RED});
+    servePdf("/rnp.pdf", {test::GREEN});
+    installIcons();
+    startAirports();
+    search("xinf");
+    ASSERT_TRUE(waitForAirport("Infoport"));
+
+    // Two presses while the first list loads: two requests, the second one held by the server.
+    gui->run([] {
+        clickInPass(Symbol::LIST);
+        clickInPass(Symbol::LIST);
+    });
+    gui->click("Approach (1)");
+    ASSERT_TRUE(gui->waitForText("CF-5-2: ILS 09"));
+
+    // The second list is posted first, then the tap on the first list's row.
+    std::future<void> secondListPosted = afterQueuedJobs();
+    gui->run([&] {
+        release.set_value();
+        EXPECT_EQ(secondListPosted.wait_for(test::PATIENCE), std::future_status::ready);
+        clickInPass("CF-5-2: ILS 09");
+    });
+    EXPECT_THAT(test::waitForBox(*gui, test::RED), test::HasSize(85, 28));
+    EXPECT_TRUE(gui->shows("XINF CF-5-2"));
+    gui->click("XINF");
+    ASSERT_TRUE(gui->waitForText("CF-5-2: RNP 27"));
+    EXPECT_FALSE(gui->shows("ILS 09"));
+
+    // Back to the information, which empties the tab's list, before the tap's job.
+    gui->run([] {
+        clickInPass(Symbol::LIST);
+        clickInPass("CF-5-2: RNP 27");
+    });
+    EXPECT_THAT(test::waitForBox(*gui, test::GREEN), test::HasSize(85, 28));
+    EXPECT_EQ(gui->findAll("XINF CF-5-2").size(), 2u);
+    EXPECT_TRUE(requested("/ils.pdf"));
+    EXPECT_TRUE(requested("/rnp.pdf"));
+    EXPECT_FALSE(requested("/apt.pdf"));
+    EXPECT_FALSE(requested("/twr.pdf"));
+    gui->click("XINF");
+    EXPECT_TRUE(waitForAirport("Infoport"));
+}
+
+// Navigraph charts beside ChartFox's, for an account linked at an earlier run: the Providers app
+// links it at start-up, before the first chart list is asked for.
+class AirportNavigraphTest : public AirportChartsTest {
+protected:
+    static constexpr uint32_t DAY_PAPER = 0xFF88AACC;
+    static constexpr uint32_t NIGHT_PAPER = 0xFF223344;
+    // The fill of the aircraft symbol.
+    static constexpr uint32_t AIRCRAFT = 0xFFFFD21F;
+
+    AirportNavigraphTest() {
+        online = charts.addTo(provider.onlineConfig());
+        online.chartFoxUrl = server.url("/api");
+        online.chartFoxToken = "dummy-token";
+        charts.setBearerCheck([this](const std::string& token) { return provider.isValidAccessToken(token); });
+        charts.setAirports(R"([{"icao_airport_identifier":"XINF"}])", 1700000000);
+    }
+
+    void storeLogin() {
+        navigraph::NavigraphAPI earlier(dir.path() + "Navigraph/", online);
+        const test::FakeBrowser::Answer answer = test::FakeBrowser(online).login(earlier.startAuthentication([] {}));
+        ASSERT_EQ(answer.status, 200) << answer.body;
+    }
+
+    // An approach chart of 200 x 150 pixels. The geo-reference puts longitude 9 and latitude 52 at a
+    // quarter of its width and three quarters of its height, longitude 10 and latitude 53 at three
+    // quarters of its width and a quarter of its height: the aircraft, at 10 E 53 N, on the latter.
+    nlohmann::json approachChart(const std::string& index, const std::string& name, bool geoReferenced) {
+        nlohmann::json entry = {{"file_day", index + "_D.png"},      {"file_night", index + "_N.png"},
+                                {"icao_airport_identifier", "XINF"}, {"type", {{"section", "APP"}}},
+                                {"procedure_identifier", name},      {"index_number", index}};
+        if (geoReferenced) {
+            entry["bbox_local"] = {0, 3000, 4000, 0};
+            entry["planview"] = {{"bbox_geo", {9.0, 52.0, 10.0, 53.0}}, {"bbox_local", {1000, 2250, 3000, 750}}};
+        }
+        for (const auto& [file, color] : {std::pair{index + "_D.png", DAY_PAPER}, {index + "_N.png", NIGHT_PAPER}}) {
+            const std::vector<uint32_t> pixels(200 * 150, color);
+            test::writePng(dir.path() + file, pixels.data(), 200, 150);
+            charts.addImage("XINF", file, test::readFile(dir.path() + file));
+        }
+        return entry;
+    }
+
+    test::FakeOpenIDProvider provider;
+    test::FakeChartsAPI charts;
+};
+
+TEST_F(AirportNavigraphTest, TheAircraftIsDrawnOnGeoReferencedChartsOnly) {
+    charts.addChartList(
+        "XINF",
+        nlohmann::json({{"charts", {approachChart("11-1", "ILS 09", true), approachChart("11-2", "RNP 27", false)}}})
+            .dump());
+    listCharts({{9, "VOR 27", "/vor.pdf"}});
+    servePdf("/vor.pdf");
+    ASSERT_NO_FATAL_FAILURE(storeLogin());
+    showCharts();
+    gui->click("Approach (3)");
+    ASSERT_TRUE(gui->waitForText("11-1: ILS 09"));
+    EXPECT_THAT(textsFrom("Back"), ElementsAre("Back", "11-1: ILS 09", "11-2: RNP 27", "CF-5-1: VOR 27"));
+
+    // Where the aircraft should be, and where its symbol is, in screen pixels.
+    const auto expectAircraftAt = [&](double across, double down, uint32_t paper = DAY_PAPER) {
+        const test::Frame frame = gui->frame();
+        const test::Area chart = test::boundsOf(frame, paper);
+        const test::Point symbol = test::boundsOf(frame, AIRCRAFT, 40).center();
+        EXPECT_NEAR(symbol.x, chart.x + across * chart.width, 3);
+        EXPECT_NEAR(symbol.y, chart.y + down * chart.height, 3);
+    };
+    const auto showsAircraft = [&] { return test::boundsOf(gui->frame(), AIRCRAFT, 40).width > 0; };
+
+    gui->click("11-1: ILS 09");
+    EXPECT_THAT(test::waitForBox(*gui, DAY_PAPER), test::HasSize(200, 150));
+    ASSERT_TRUE(showsAircraft());
+    expectAircraftAt(0.75, 0.25);
+    gui->snapshot("airport-chart-aircraft");
+
+    // The symbol turns with the chart; the switch hides and shows it at once.
+    gui->click(Symbol::LOOP);
+    EXPECT_THAT(test::waitForBox(*gui, DAY_PAPER), test::HasSize(150, 200));
+    expectAircraftAt(0.75, 0.75);
+    gui->click(Symbol::GPS);
+    EXPECT_TRUE(test::eventually([&] { return !showsAircraft(); }));
+    EXPECT_GT(test::boundsOf(gui->frame(), DAY_PAPER).width, 0);
+    gui->click(Symbol::GPS);
+    EXPECT_TRUE(test::eventually(showsAircraft));
+    expectAircraftAt(0.75, 0.75);
+
+    // The night picture keeps the geo-reference.
+    gui->click(Symbol::IMAGE);
+    EXPECT_THAT(test::waitForBox(*gui, NIGHT_PAPER), test::HasSize(150, 200));
+    expectAircraftAt(0.75, 0.75, NIGHT_PAPER);
+    gui->click(Symbol::IMAGE);
+    EXPECT_THAT(test::waitForBox(*gui, DAY_PAPER), test::HasSize(150, 200));
+
+    // Neither a chart without geo-reference nor a ChartFox chart knows where the aircraft is.
+    gui->click("XINF");
+    gui->click("11-2: RNP 27");
+    ASSERT_TRUE(gui->waitForText("XINF 11-2"));
+    ASSERT_TRUE(test::eventually([&] { return test::boundsOf(gui->frame(), DAY_PAPER).width > 0; }));
+    EXPECT_FALSE(showsAircraft());
+    gui->click("XINF");
+    gui->click("CF-5-1: VOR 27");
+    EXPECT_THAT(test::waitForBox(*gui, test::RED), test::HasSize(85, 28));
+    EXPECT_FALSE(showsAircraft());
+}
+
+TEST_F(AirportNavigraphTest, AChartListThatFailsIsShownInTheAirportTab) {
+    charts.addChartList("XINF", nlohmann::json({{"charts", {approachChart("11-1", "ILS 09", true)}}}).dump());
+    ASSERT_NO_FATAL_FAILURE(storeLogin());
+    installIcons();
+    startAirports();
+    // Once the start-up login has gone through, the account's tokens lapse.
+    ASSERT_TRUE(test::eventually([&] {
+        const auto seen = charts.authorizations();
+        return std::any_of(seen.begin(), seen.end(), [](const auto& s) { return s.path == "/1/signed_cookies"; });
+    }));
+    provider.expireAccessTokens();
+    provider.revokeRefreshTokens();
+    search("xinf");
+    ASSERT_TRUE(waitForAirport("Infoport"));
+    gui->click(Symbol::LIST);
+    EXPECT_TRUE(gui->waitForText("Error: Login required"));
+    gui->snapshot("airport-chart-list-error");
+    EXPECT_FALSE(gui->shows("Loading..."));
+    EXPECT_FALSE(gui->shows("Approach ("));
 }
 
 } // namespace
