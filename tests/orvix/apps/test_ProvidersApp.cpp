@@ -7,6 +7,7 @@
 #include "support/TestServer.h"
 
 #include <filesystem>
+#include <future>
 
 using testing::HasSubstr;
 using testing::Not;
@@ -56,6 +57,8 @@ TEST_F(ProvidersAppTest, AMistypedSwitchCountsAsOff) {
     dir.write("orvix.prf", R"({"general": {"useChartFox": "yes"}})");
     startChartFox();
     EXPECT_EQ(log.count("useChartFox has the wrong type, using its default"), 1);
+    EXPECT_THAT(log.lines(), testing::Contains(testing::AllOf(testing::StartsWith("w: "),
+                                                              HasSubstr("useChartFox has the wrong type"))));
     gui->click(CHECKBOX);
     EXPECT_THAT(savedSettings(), HasSubstr(R"("useChartFox": true)"));
 }
@@ -175,17 +178,28 @@ TEST_F(NavigraphTabTest, LinksTheAccountThroughTheBrowserAndForgetsItOnSwitch) {
 
 TEST_F(NavigraphTabTest, AStoredLoginIsLinkedAtStartUpWithoutTheUser) {
     ASSERT_NO_FATAL_FAILURE(storeLogin());
+    // The service holds the login job's cycle request until the tab has been seen logging in.
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    charts.apiServer().on("GET", "/1/cycles/current", [released](const test::HttpRequest&) {
+        released.wait_for(test::PATIENCE);
+        return test::HttpReply::ok(R"({"id":"2401"})", {{"Content-Type", "application/json"}});
+    });
     start();
-    // The job ran before the app was ever opened.
+    // The job runs before the app was ever opened.
     EXPECT_TRUE(test::eventually([&] {
         for (const auto& seen : charts.authorizations()) {
-            if (seen.path == "/1/signed_cookies") {
+            if (seen.path == "/1/cycles/current") {
                 return true;
             }
         }
         return false;
     }));
     openTab();
+    ASSERT_TRUE(gui->waitForText("Logging in..."));
+    EXPECT_FALSE(gui->shows("Link Navigraph Account"));
+    EXPECT_FALSE(gui->shows("Switch Account"));
+    release.set_value();
     ASSERT_TRUE(gui->waitForText(LINKED));
     EXPECT_TRUE(gui->shows("Switch Account"));
 
