@@ -103,9 +103,7 @@ void Object::markDeleted() {
 
 void Object::withdraw() {
     onWithdrawn();
-    for (Object* child : children()) {
-        child->withdraw();
-    }
+    forEachChild([](Object* child) { child->withdraw(); });
 }
 
 std::shared_ptr<const void> Object::lifeToken() {
@@ -151,6 +149,10 @@ std::vector<Object*> Object::children() const {
     return all;
 }
 
+Object* Object::oldestChild() const {
+    return childList.empty() ? nullptr : childList.front().get();
+}
+
 std::vector<Object*> Object::visibleChildren() const {
     std::vector<Object*> visible = children();
     visible.erase(std::remove_if(visible.begin(), visible.end(), [](const Object* child) { return child->hidden; }),
@@ -175,9 +177,7 @@ void Object::setRect(const Rect& newRect) {
     if (resized) {
         sendSignal(LV_SIGNAL_CORD_CHG, nullptr);
         if (childrenFollowSize()) {
-            for (Object* child : children()) {
-                child->onParentResized();
-            }
+            forEachChild([](Object* child) { child->onParentResized(); });
         }
         keepAligned();
     }
@@ -285,11 +285,11 @@ const lv_style_t& Object::style() const {
 }
 
 void Object::restyle() {
-    for (Object* child : children()) {
+    forEachChild([](Object* child) {
         if (!child->ownStyle) {
             child->restyle();
         }
-    }
+    });
     onStyleChanged();
 }
 

@@ -6,6 +6,7 @@
 #include "lvgl/core/lv_obj.h"
 #include "lvgl/draw/Canvas.h"
 
+#include <array>
 #include <list>
 #include <memory>
 #include <optional>
@@ -54,6 +55,27 @@ public:
     // Oldest first. A copy, so that a loop over it survives callbacks that change the tree.
     std::vector<Object*> children() const;
     std::vector<Object*> visibleChildren() const;
+    Object* oldestChild() const;
+
+    // Visits a copy of the children, oldest first, without a heap copy for the few children most objects have.
+    template <class Visit>
+    void forEachChild(Visit&& visit) const {
+        constexpr size_t FEW = 8;
+        if (childList.size() > FEW) {
+            for (Object* child : children()) {
+                visit(child);
+            }
+            return;
+        }
+        std::array<Object*, FEW> few{};
+        size_t count = 0;
+        for (const auto& child : childList) {
+            few[count++] = child.get();
+        }
+        for (size_t index = 0; index < count; ++index) {
+            visit(few[index]);
+        }
+    }
 
     // The object that receives the children created on this one.
     virtual Object& childHost() { return *this; }

@@ -5,6 +5,8 @@
 #include "lvgl/misc/ScopedValue.h"
 #include "lvgl/themes/Theme.h"
 
+#include <optional>
+
 namespace lvgl {
 
 namespace {
@@ -149,17 +151,18 @@ void Container::arrangeChildren() {
 
 // The edges move to the children, which keep their place on the display.
 void Container::wrapChildren() {
-    const Objects objects = visibleChildren();
-    if (objects.empty()) {
+    std::optional<Rect> content;
+    forEachChild([&content](const Object* object) {
+        if (!object->isHidden()) {
+            content = content ? content->united(object->rect()) : object->rect();
+        }
+    });
+    if (!content) {
         return;
     }
-    Rect content = objects.front()->rect();
-    for (const Object* object : objects) {
-        content = content.united(object->rect());
-    }
     const Rect own = rect();
-    const Rect tight = Rect::at(own.origin() + content.origin() - Point{padding().left, padding().top},
-                                padded(content.size(), padding()));
+    const Rect tight = Rect::at(own.origin() + content->origin() - Point{padding().left, padding().top},
+                                padded(content->size(), padding()));
     const Rect wrapped =
         Rect::fromEdges(wrappedEdge(fit.left, own.x, tight.x, -1), wrappedEdge(fit.top, own.y, tight.y, -1),
                         wrappedEdge(fit.right, own.right(), tight.right(), 1),

@@ -61,10 +61,7 @@ Button* List::addEntry(std::string_view symbol, std::string_view text) {
 
 // Only the entries from the changed one on can move, which makes appending independent of the list's length.
 Size List::arrangeContent(Object* changed) {
-    Object* entry = changed;
-    if (!entry && content().youngestChild()) {
-        entry = content().children().front();
-    }
+    Object* entry = changed ? changed : content().oldestChild();
     const int width = viewport().width;
     for (; entry; entry = entry->youngerSibling()) {
         entry->setRect({0, endOf(entry->olderSibling()), width, entry->size().height});
