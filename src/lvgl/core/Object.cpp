@@ -210,7 +210,7 @@ void Object::alignTo(Object* base, lv_align_t align, Point offset) {
         return;
     }
     clearAlignment();
-    alignment = {std::nullopt, align, offset};
+    alignment = std::make_unique<Alignment>(Alignment{std::nullopt, align, offset});
     if (base && base != parentObject) {
         alignment->base = Ref(base);
         base->followers.push_back(this);

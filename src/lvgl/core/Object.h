@@ -1,6 +1,7 @@
 // The base of every widget: a node of the object tree with a place, a style and reactions to the pointer.
 #pragma once
 
+#include "lvgl/core/BlockPool.h"
 #include "lvgl/core/Padding.h"
 #include "lvgl/core/Ref.h"
 #include "lvgl/core/lv_obj.h"
@@ -24,6 +25,9 @@ public:
     virtual ~Object() = default;
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
+
+    static void* operator new(size_t size) { return BlockPool::allocate(size); }
+    static void operator delete(void* object, size_t size) { BlockPool::release(object, size); }
 
     virtual const char* typeName() const { return "lv_obj"; }
 
@@ -169,7 +173,7 @@ protected:
     void shiftChildren(Point offset);
 
 private:
-    using Children = std::list<std::unique_ptr<Object>>;
+    using Children = std::list<std::unique_ptr<Object>, PoolAllocator<std::unique_ptr<Object>>>;
 
     struct Alignment {
         std::optional<Ref<Object>> base; // none for the parent
@@ -196,7 +200,7 @@ private:
     Children::iterator placeInParent;
     Rect placement;
     const lv_style_t* ownStyle;
-    std::optional<Alignment> alignment;
+    std::unique_ptr<Alignment> alignment; // few objects have one
     std::vector<Object*> followers; // the objects that are aligned to this one, other than as their parent
     std::shared_ptr<const void> life;
     bool autoRealign = false;

@@ -27,7 +27,7 @@ void Label::setRecolor(bool enabled) {
 const TextLayout& Label::layout() const {
     if (!cachedLayout || cachedLimit != limit()) {
         cachedLimit = limit();
-        cachedLayout.emplace(source, style().text, cachedLimit, recolor);
+        cachedLayout = std::make_unique<TextLayout>(source, style().text, cachedLimit, recolor);
     }
     return *cachedLayout;
 }

@@ -36,7 +36,7 @@ private:
     lv_label_long_mode_t mode;
     TextAlign align;
     bool recolor = false;
-    mutable std::optional<TextLayout> cachedLayout;
+    mutable std::unique_ptr<TextLayout> cachedLayout; // apart, as most labels in a long list are never drawn
     mutable Size cachedLimit;
 };
 
