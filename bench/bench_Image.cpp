@@ -4,7 +4,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <numeric>
+#include <vector>
 
 namespace {
 
@@ -43,6 +45,13 @@ void copyViewShifted(benchmark::State& state) {
     repeat(state, [&] { view.drawImage(tile, -static_cast<int>(state.range(0)), 0); });
 }
 
+// The floor for composing a view: one memcpy of as many bytes as the view holds, between two heap blocks.
+void memcpyView(benchmark::State& state) {
+    const std::vector<uint32_t> from(VIEW * VIEW, 0xFF336699);
+    std::vector<uint32_t> to(VIEW * VIEW);
+    repeat(state, [&] { std::memcpy(to.data(), from.data(), from.size() * sizeof(uint32_t)); });
+}
+
 void rotateView(benchmark::State& state) {
     const img::Image working = gradient(static_cast<int>(state.range(0)));
     img::Image view = gradient(working.getWidth());
@@ -76,6 +85,7 @@ void draw200Labels(benchmark::State& state) {
 }
 
 BENCHMARK(clearView)->Unit(benchmark::kMicrosecond);
+BENCHMARK(memcpyView)->Unit(benchmark::kMicrosecond);
 BENCHMARK(copyView)->Unit(benchmark::kMicrosecond);
 BENCHMARK(copyViewShifted)->Arg(0)->Arg(1)->Arg(4)->Arg(8)->Arg(15)->Unit(benchmark::kMicrosecond);
 BENCHMARK(rotateView)->ArgsProduct({{VIEW, 1024}, {0, 90, 180, 270}})->Unit(benchmark::kMicrosecond);
