@@ -17,6 +17,13 @@ const void* eventData = nullptr;
 
 Object::Object(const lv_style_t* style, Size size) : placement(Rect::at({}, size)), ownStyle(style) {}
 
+Object::~Object() {
+    while (Object* child = oldest) {
+        oldest = child->younger;
+        delete child;
+    }
+}
+
 Object* Object::install(std::unique_ptr<Object> object, Object* parent, const Object* copy) {
     if (!runtime().display || (parent && parent->deleted)) {
         LV_LOG_ERROR("A new object needs a display and a parent that still exists");
@@ -50,9 +57,15 @@ void Object::copyAttributes(const Object& source) {
 }
 
 Object& Object::link(std::unique_ptr<Object> child) {
-    Object& linked = *child;
+    Object& linked = *child.release();
     linked.parentObject = this;
-    linked.placeInParent = childList.insert(childList.end(), std::move(child));
+    if (oldest) {
+        linked.older = std::exchange(oldest->older, &linked);
+        linked.older->younger = &linked;
+    } else {
+        oldest = &linked;
+        linked.older = &linked;
+    }
     return linked;
 }
 
@@ -60,9 +73,20 @@ std::unique_ptr<Object> Object::unlink() {
     if (!parentObject) {
         return runtime().display->releaseScreen(*this);
     }
-    std::unique_ptr<Object> self = std::move(*placeInParent);
-    std::exchange(parentObject, nullptr)->childList.erase(placeInParent);
-    return self;
+    Object& formerParent = *std::exchange(parentObject, nullptr);
+    if (this == formerParent.oldest) {
+        formerParent.oldest = younger;
+    } else {
+        older->younger = younger;
+    }
+    if (younger) {
+        younger->older = older;
+    } else if (formerParent.oldest) {
+        formerParent.oldest->older = older;
+    }
+    older = nullptr;
+    younger = nullptr;
+    return std::unique_ptr<Object>(this);
 }
 
 void Object::destroy() {
@@ -96,7 +120,7 @@ void Object::markDeleted() {
     clearAlignment();
     deleted = true;
     life.reset();
-    for (const auto& child : childList) {
+    for (Object* child = oldest; child; child = child->younger) {
         child->markDeleted();
     }
 }
@@ -127,30 +151,27 @@ void Object::moveUnder(Object& newParent) {
 }
 
 Object* Object::youngestChild() const {
-    return childList.empty() ? nullptr : childList.back().get();
+    return oldest ? oldest->older : nullptr;
 }
 
 Object* Object::olderSibling() const {
-    const bool exists = parentObject && placeInParent != parentObject->childList.begin();
-    return exists ? std::prev(placeInParent)->get() : nullptr;
+    return parentObject && this != parentObject->oldest ? older : nullptr;
 }
 
 Object* Object::youngerSibling() const {
-    const bool exists = parentObject && std::next(placeInParent) != parentObject->childList.end();
-    return exists ? std::next(placeInParent)->get() : nullptr;
+    return younger;
 }
 
 std::vector<Object*> Object::children() const {
     std::vector<Object*> all;
-    all.reserve(childList.size());
-    for (const auto& child : childList) {
-        all.push_back(child.get());
+    for (Object* child = oldest; child; child = child->younger) {
+        all.push_back(child);
     }
     return all;
 }
 
 Object* Object::oldestChild() const {
-    return childList.empty() ? nullptr : childList.front().get();
+    return oldest;
 }
 
 std::vector<Object*> Object::visibleChildren() const {
@@ -188,7 +209,7 @@ void Object::setRect(const Rect& newRect) {
 }
 
 void Object::shiftChildren(Point offset) {
-    for (const auto& child : childList) {
+    for (Object* child = oldest; child; child = child->younger) {
         child->placement = child->placement.movedBy(offset);
     }
 }
@@ -318,16 +339,24 @@ void Object::render(const Canvas& canvas, Point parentOrigin) const {
     if (!cover) {
         draw(own, area);
     }
-    for (auto child = cover ? cover->placeInParent : childList.begin(); child != childList.end(); ++child) {
-        (*child)->render(inner, area.origin());
+    for (const Object* child = cover ? cover : oldest; child; child = child->younger) {
+        child->render(inner, area.origin());
     }
     drawAboveChildren(own, area);
 }
 
 const Object* Object::topmostChildCovering(const Rect& part) const {
-    const auto cover =
-        std::find_if(childList.rbegin(), childList.rend(), [&part](const auto& child) { return child->covers(part); });
-    return cover != childList.rend() && viewport().contains(part) ? cover->get() : nullptr;
+    if (!oldest || !viewport().contains(part)) {
+        return nullptr;
+    }
+    for (const Object* child = oldest->older;; child = child->older) {
+        if (child->covers(part)) {
+            return child;
+        }
+        if (child == oldest) {
+            return nullptr;
+        }
+    }
 }
 
 void Object::draw(const Canvas& canvas, const Rect& area) const {
@@ -344,8 +373,8 @@ Object* Object::objectAt(Point point) {
     }
     const Point local = point - placement.origin();
     if (viewport().contains(local) && !interceptsPress(local)) {
-        for (auto child = childList.rbegin(); child != childList.rend(); ++child) {
-            if (Object* hit = (*child)->objectAt(local)) {
+        for (Object* child = youngestChild(); child; child = child->olderSibling()) {
+            if (Object* hit = child->objectAt(local)) {
                 return hit;
             }
         }

@@ -8,7 +8,6 @@
 #include "lvgl/draw/Canvas.h"
 
 #include <array>
-#include <list>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -22,7 +21,7 @@ enum class Axis { HORIZONTAL, VERTICAL };
 class Object {
 public:
     explicit Object(const lv_style_t* style = nullptr, Size size = {});
-    virtual ~Object() = default;
+    virtual ~Object();
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
 
@@ -65,16 +64,17 @@ public:
     template <class Visit>
     void forEachChild(Visit&& visit) const {
         constexpr size_t FEW = 8;
-        if (childList.size() > FEW) {
-            for (Object* child : children()) {
-                visit(child);
-            }
-            return;
-        }
         std::array<Object*, FEW> few{};
         size_t count = 0;
-        for (const auto& child : childList) {
-            few[count++] = child.get();
+        Object* child = oldest;
+        for (; child && count < FEW; child = child->younger) {
+            few[count++] = child;
+        }
+        if (child) {
+            for (Object* each : children()) {
+                visit(each);
+            }
+            return;
         }
         for (size_t index = 0; index < count; ++index) {
             visit(few[index]);
@@ -132,10 +132,6 @@ public:
     void sendEvent(lv_event_t event, const void* data = nullptr);
     static const void* currentEventData();
 
-    lv_signal_cb_t signalCallback = handleSignal;
-    lv_event_cb_t eventCallback = nullptr;
-    lv_obj_user_data_t userData = nullptr;
-
 protected:
     // The new object has its parent.
     virtual void onInstalled() {}
@@ -173,8 +169,6 @@ protected:
     void shiftChildren(Point offset);
 
 private:
-    using Children = std::list<std::unique_ptr<Object>, PoolAllocator<std::unique_ptr<Object>>>;
-
     struct Alignment {
         std::optional<Ref<Object>> base; // none for the parent
         lv_align_t align;
@@ -195,20 +189,28 @@ private:
     const Object* topmostChildCovering(const Rect& part) const;
     bool keepsAlignedToParent() const { return autoRealign && alignment && !alignment->base; }
 
+    // What a walk over thousands of siblings reads lies in the first cache line.
     Object* parentObject = nullptr;
-    Children childList; // oldest first
-    Children::iterator placeInParent;
+    Object* oldest = nullptr;  // the first child, which owns the others through `younger`
+    Object* older = nullptr;   // the oldest child's is the youngest, so that appending needs no search
+    Object* younger = nullptr; // owned
     Rect placement;
-    const lv_style_t* ownStyle;
-    std::unique_ptr<Alignment> alignment; // few objects have one
-    std::vector<Object*> followers; // the objects that are aligned to this one, other than as their parent
-    std::shared_ptr<const void> life;
     bool autoRealign = false;
     bool realigning = false;
     bool hidden = false;
     bool clickable = true;
     bool fixedPart = false;
     bool deleted = false;
+
+    const lv_style_t* ownStyle;
+    std::unique_ptr<Alignment> alignment; // few objects have one
+    std::vector<Object*> followers; // the objects that are aligned to this one, other than as their parent
+    std::shared_ptr<const void> life;
+
+public:
+    lv_signal_cb_t signalCallback = handleSignal;
+    lv_event_cb_t eventCallback = nullptr;
+    lv_obj_user_data_t userData = nullptr;
 };
 
 } // namespace lvgl

@@ -1,5 +1,7 @@
 #include "lvgl/DisplayTest.h"
 
+#include <algorithm>
+
 namespace test {
 namespace {
 
@@ -25,6 +27,34 @@ TEST_F(Objects, FormATreeWithRelativePositions) {
     lv_obj_clean(right);
     EXPECT_THAT(childrenOf(lv_scr_act()), ElementsAre(right));
     EXPECT_THAT(childrenOf(right), IsEmpty());
+}
+
+// Whichever child goes, the others keep their order and a new one comes last, also after the tree moved.
+TEST_F(Objects, KeepTheirSiblingsInOrderWhicheverLeaves) {
+    for (size_t leaving = 0; leaving < 4; ++leaving) {
+        lv_obj_t* parent = makeBox(lv_scr_act(), 0, 0, 100, 100);
+        std::vector<lv_obj_t*> children;
+        for (int i = 0; i < 4; ++i) {
+            children.push_back(makeBox(parent, 10 * i, 0, 30, 30));
+        }
+        lv_obj_del(children[leaving]);
+        children.erase(children.begin() + static_cast<ptrdiff_t>(leaving));
+        EXPECT_EQ(childrenOf(parent), children) << leaving;
+
+        children.push_back(makeBox(parent, 50, 50, 10, 10));
+        lv_obj_t* moved = children[leaving % children.size()];
+        lv_obj_set_parent(moved, lv_scr_act());
+        lv_obj_set_parent(moved, parent);
+        children.erase(std::find(children.begin(), children.end(), moved));
+        children.push_back(moved);
+        EXPECT_EQ(childrenOf(parent), children) << leaving;
+
+        lv_obj_clean(parent);
+        EXPECT_THAT(childrenOf(parent), IsEmpty());
+        lv_obj_t* only = makeBox(parent, 0, 0, 10, 10);
+        EXPECT_THAT(childrenOf(parent), ElementsAre(only));
+        lv_obj_del(parent);
+    }
 }
 
 TEST_F(Objects, AlignInEveryWay) {
