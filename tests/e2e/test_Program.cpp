@@ -4,8 +4,12 @@
 #include "gui/support/Pixels.h"
 #include "libimg/support/PdfBuilder.h"
 #include "platform/Platform.h"
+#include "support/FakeChartsAPI.h"
+#include "support/FakeOpenIDProvider.h"
+#include "support/HeadlessBrowser.h"
 #include "support/Process.h"
 #include "support/Snapshot.h"
+#include "support/TestServer.h"
 
 #include <gmock/gmock.h>
 #include <nlohmann/json.hpp>
@@ -29,8 +33,10 @@ constexpr uint32_t CHARTS_ICON = 0xE69A1F;
 constexpr uint32_t ROUTES_ICON = 0x8C52D9;
 constexpr uint32_t MAPS_ICON = 0x2EA35C;
 constexpr uint32_t AIRCRAFT_ICON = 0xD9483F;
-constexpr uint32_t ICONS[] = {CHARTS_ICON,   0x2F7FE0, ROUTES_ICON, MAPS_ICON,
-                              AIRCRAFT_ICON, 0xC9B21E, 0x17A2AD,    0xC2569A};
+constexpr uint32_t AIRPORTS_ICON = 0x2F7FE0;
+constexpr uint32_t PROVIDERS_ICON = 0x17A2AD;
+constexpr uint32_t ICONS[] = {CHARTS_ICON,   AIRPORTS_ICON, ROUTES_ICON,    MAPS_ICON,
+                              AIRCRAFT_ICON, 0xC9B21E,      PROVIDERS_ICON, 0xC2569A};
 
 // In window pixels.
 constexpr Point SETTINGS_SYMBOL{40, 22};
@@ -308,4 +314,214 @@ TEST_F(ProgramTest, AFailedStartSaysWhyAndEndsWithAnErrorStatus) {
         EXPECT_THAT(program.standardError(), AllOf(HasSubstr(message), Not(HasSubstr("Sanitizer"))));
     }
     EXPECT_THAT(program.log(), HasSubstr("e: Exception: "));
+}
+
+namespace {
+
+// In window pixels. The buttons of the Navigraph tab in its states, one below the other.
+constexpr Point LINK_BUTTON{190, 310};
+constexpr Point OPEN_BROWSER_BUTTON{100, 350};
+constexpr Point SWITCH_ACCOUNT_BUTTON{100, 310};
+// Of an airport's tab.
+constexpr Point CHARTS_SYMBOL{1010, 127};
+constexpr Point APPROACH_ROW{120, 357};
+constexpr Point FIRST_CHART_ROW{120, 246};
+
+// Of the window where nothing is drawn.
+constexpr uint32_t BACKGROUND = 0x171C21;
+// Of the symbols in a window's title bar.
+constexpr uint32_t SYMBOL = 0xE6EBF0;
+// The list of an airport's charts, inside its frame; the column where no text reaches.
+constexpr uint32_t LIST_BACKGROUND = 0x0F1317;
+constexpr int LIST_TOP = 165;
+constexpr int LIST_BOTTOM = 710;
+constexpr int LINE_COLUMN = 1000;
+constexpr int ROW_TEXT_LEFT = 30;
+constexpr int ROW_TEXT_RIGHT = 400;
+constexpr uint32_t DAY_PAPER = 0xFFFFFFFF;
+constexpr uint32_t NIGHT_PAPER = 0xFF404040;
+// The size of the chart images, and of the box on them.
+constexpr int CHART_WIDTH = 600;
+constexpr int CHART_HEIGHT = 800;
+constexpr Area CHART_BOX{150, 100, 300, 200};
+// The charts of Hamburg in the fake charts API: the day image of each is white paper with a box of
+// its own colour, the night image grey paper with the same box.
+struct HamburgChart {
+    const char* section;
+    const char* index;
+    const char* name;
+    uint32_t box;
+};
+constexpr HamburgChart HAMBURG_CHARTS[] = {
+    {"APT", "10-9", "AIRPORT", 0xFF20A040},
+    {"DEP", "30-1", "SID RWY 23", 0xFF2040C0},
+    {"APP", "11-1", "ILS Z RWY 23", 0xFFFF00FF},
+    {"APP", "11-2", "RNP RWY 05", 0xFFFF8000},
+};
+
+int brightness(uint32_t color) {
+    return ((color >> 16) & 0xFF) + ((color >> 8) & 0xFF) + (color & 0xFF);
+}
+
+class OnlineChartsTest : public ProgramTest {
+protected:
+    OnlineChartsTest() {
+        charts.setBearerCheck([this](const std::string& token) { return provider.isValidAccessToken(token); });
+        charts.setAirports(R"([{"icao_airport_identifier":"EDDH","name":"Hamburg"}])", 1700000000);
+        nlohmann::json list = nlohmann::json::array();
+        for (const HamburgChart& chart : HAMBURG_CHARTS) {
+            const std::string file = std::string("EDDH_") + chart.index;
+            list.push_back({{"file_day", file + "_D.png"},
+                            {"file_night", file + "_N.png"},
+                            {"icao_airport_identifier", "EDDH"},
+                            {"type", {{"section", chart.section}}},
+                            {"procedure_identifier", chart.name},
+                            {"index_number", chart.index},
+                            {"bbox_local", {0, CHART_HEIGHT, CHART_WIDTH, 0}}});
+            charts.addImage("EDDH", file + "_D.png", chartImage(DAY_PAPER, chart.box));
+            charts.addImage("EDDH", file + "_N.png", chartImage(NIGHT_PAPER, chart.box));
+        }
+        charts.addChartList("EDDH", nlohmann::json{{"charts", list}}.dump());
+
+        // The program's own settings, with the online keys pointing at the fakes.
+        const std::string config = program.folder() + "config.json";
+        nlohmann::json settings = nlohmann::json::parse(test::readFile(config));
+        settings.merge_patch(nlohmann::json::parse(
+            test::readFile(test::writeConfigJson(scratch, charts.addTo(provider.onlineConfig())))));
+        std::ofstream(config) << settings.dump(4);
+    }
+
+    std::string chartImage(uint32_t paper, uint32_t box) const {
+        std::vector<uint32_t> pixels(CHART_WIDTH * CHART_HEIGHT, paper);
+        for (int y = CHART_BOX.y; y < CHART_BOX.y + CHART_BOX.height; ++y) {
+            for (int x = CHART_BOX.x; x < CHART_BOX.x + CHART_BOX.width; ++x) {
+                pixels[y * CHART_WIDTH + x] = box;
+            }
+        }
+        const std::string path = scratch.path() + "chart.png";
+        test::writePng(path, pixels.data(), CHART_WIDTH, CHART_HEIGHT);
+        return test::readFile(path);
+    }
+
+    bool logShows(const std::string& text) const { return program.log().find(text) != std::string::npos; }
+
+    // Until something other than the window's background is drawn there.
+    bool waitForDrawing(Point point) {
+        return test::eventually([&] { return (window->capture().at(point.x, point.y) & 0xFFFFFF) != BACKGROUND; });
+    }
+
+    bool waitForColorAt(Point point, uint32_t color) {
+        return test::eventually([&] { return (window->capture().at(point.x, point.y) & 0xFFFFFF) == color; });
+    }
+
+    // The heights of the lines below the rows of the list in an airport's tab.
+    static std::vector<int> listLines(const test::Frame& frame) {
+        std::vector<int> lines;
+        bool onLine = false;
+        for (int y = LIST_TOP; y < LIST_BOTTOM; ++y) {
+            const bool line = brightness(frame.at(LINE_COLUMN, y)) > brightness(LIST_BACKGROUND) + 8;
+            if (line && !onLine) {
+                lines.push_back(y);
+            }
+            onLine = line;
+        }
+        return lines;
+    }
+
+    bool waitForListRows(size_t rows) {
+        return test::eventually([&] { return listLines(window->capture()).size() == rows; });
+    }
+
+    // Each row of the list starts with a text: bright strokes on the dark list.
+    static void expectTextInEachRow(const test::Frame& frame) {
+        int top = LIST_TOP;
+        for (const int line : listLines(frame)) {
+            int strokes = 0;
+            for (int y = top; y < line; ++y) {
+                for (int x = ROW_TEXT_LEFT; x < ROW_TEXT_RIGHT; ++x) {
+                    strokes += brightness(frame.at(x, y)) > brightness(SYMBOL) - 60;
+                }
+            }
+            EXPECT_GT(strokes, 50) << "row at " << top;
+            top = line;
+        }
+    }
+
+    bool requested(const std::string& path) const {
+        for (const auto& seen : charts.authorizations()) {
+            if (seen.path == path) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    test::TempDir scratch;
+    test::FakeOpenIDProvider provider;
+    test::FakeChartsAPI charts;
+};
+
+} // namespace
+
+TEST_F(OnlineChartsTest, LinksTheNavigraphAccountInTheBrowserAndShowsAnAirportsChart) {
+    if (!test::HeadlessBrowser::isInstalled()) {
+        GTEST_SKIP() << "chromium and xdg-open are installed by scripts/setup";
+    }
+    test::HeadlessBrowser browser;
+    start();
+    click(waitFor(PROVIDERS_ICON).center());
+    click(LINK_BUTTON);
+    ASSERT_TRUE(waitForDrawing(OPEN_BROWSER_BUTTON));
+    click(OPEN_BROWSER_BUTTON);
+    // The browser logs in at the provider, whose page hands the code to the program.
+    ASSERT_TRUE(test::eventually([&] { return requested("/1/signed_cookies"); })) << program.log();
+    ASSERT_TRUE(waitForDrawing(SWITCH_ACCOUNT_BUTTON));
+    screenshot("online-linked");
+    EXPECT_TRUE(browser.end());
+    EXPECT_EQ(provider.tokenRequests("authorization_code"), 1);
+    EXPECT_TRUE(platform::fileExists(program.folder() + "Navigraph/login.orvixcrypt"));
+
+    // The pilot's way: close the app, open the airports, type the code in small letters and press Return.
+    click(TAB_CLOSE_SYMBOL);
+    click(waitFor(AIRPORTS_ICON).center());
+    window->xdotool("type --delay 50 eddh");
+    window->xdotool("key Return");
+    ASSERT_TRUE(waitForColorAt(CHARTS_SYMBOL, SYMBOL)) << program.log();
+    click(CHARTS_SYMBOL);
+    ASSERT_TRUE(waitForListRows(5)) << program.log();
+    // Airport, Arrival, Departure, Approach and Reference.
+    expectTextInEachRow(screenshot("online-categories"));
+    click(APPROACH_ROW);
+    // Back and the two approach charts.
+    ASSERT_TRUE(waitForListRows(3)) << program.log();
+    expectTextInEachRow(screenshot("online-approaches"));
+
+    click(FIRST_CHART_ROW);
+    const uint32_t ils = HAMBURG_CHARTS[2].box;
+    const Area box = waitFor(ils);
+    const test::Frame frame = screenshot("online-chart");
+    // The chart's own box, whole and undistorted, below the tab's title bar on the chart's paper.
+    EXPECT_GT(box.y, CHARTS_SYMBOL.y + 20);
+    EXPECT_NEAR(box.width * CHART_BOX.height, box.height * CHART_BOX.width, 2 * CHART_BOX.width);
+    for (const Point paper :
+         {Point{box.x - box.width / 4, box.center().y}, Point{box.x + box.width * 5 / 4, box.center().y},
+          Point{box.center().x, box.y - box.width / 8}, Point{box.center().x, box.y + box.height * 3 / 2}}) {
+        EXPECT_EQ(frame.at(paper.x, paper.y) | 0xFF000000, DAY_PAPER) << paper.x << "," << paper.y;
+    }
+    for (const HamburgChart& other : HAMBURG_CHARTS) {
+        if (other.box != ils) {
+            EXPECT_EQ(test::boundsOf(frame, other.box).width, 0) << other.index;
+        }
+    }
+
+    window->requestClose();
+    expectCleanExit();
+    const std::string log = program.log();
+    EXPECT_THAT(log, Not(HasSubstr(" e: ")));
+    EXPECT_THAT(log, Not(HasSubstr(test::FakeOpenIDProvider::CLIENT_SECRET)));
+    for (const auto& seen : charts.authorizations()) {
+        if (!seen.authorization.empty()) {
+            EXPECT_THAT(log, Not(HasSubstr(seen.authorization.substr(seen.authorization.find(' ') + 1))));
+        }
+    }
 }

@@ -4,6 +4,7 @@
 #include "platform/Network.h"
 #include "platform/Platform.h"
 #include "support/FakeOpenIDProvider.h"
+#include "support/HeadlessBrowser.h"
 #include "support/LogCapture.h"
 #include "support/Process.h"
 #include "support/TestServer.h"
@@ -587,47 +588,13 @@ TEST_F(OIDCClientTest, NoSecretReachesTheLog) {
 
 // A real browser: headless chromium started by xdg-open through BROWSER.
 TEST_F(OIDCClientTest, EndToEndWithARealBrowser) {
-    if (!std::filesystem::exists("/usr/bin/chromium") || !std::filesystem::exists("/usr/bin/xdg-open")) {
+    if (!test::HeadlessBrowser::isInstalled()) {
         GTEST_SKIP() << "chromium and xdg-open are installed by scripts/setup";
     }
-    // The browser trusts the provider's certificate through its key, for its own profile only.
-    test::TempDir browserDir;
-    const std::string& certs = test::testCertificates().certFile;
-    test::openssl(browserDir.path(), {"x509", "-in", certs, "-pubkey", "-noout", "-out", browserDir.path() + "pub.pem"});
-    test::openssl(browserDir.path(), {"pkey", "-pubin", "-in", browserDir.path() + "pub.pem", "-outform", "DER", "-out",
-                                      browserDir.path() + "pub.der"});
-    test::openssl(browserDir.path(), {"dgst", "-sha256", "-binary", "-out", browserDir.path() + "pub.sha256",
-                                      browserDir.path() + "pub.der"});
-    test::openssl(browserDir.path(), {"base64", "-A", "-in", browserDir.path() + "pub.sha256", "-out",
-                                      browserDir.path() + "pub.spki"});
-    const std::string spki = test::readFile(browserDir.path() + "pub.spki");
-
-    const std::string pidFile = browserDir.path() + "browser.pid";
-    std::string script = "#!/bin/sh\necho $$ > '" + pidFile + "'\nexec chromium --headless --disable-gpu --no-first-run"
-                         " --disable-background-networking --disable-component-update --disable-sync"
-                         " --user-data-dir='" + browserDir.path() + "profile'"
-                         " --ignore-certificate-errors-spki-list=" + spki;
-    if (::geteuid() == 0) {
-        script += " --no-sandbox"; // chromium refuses to run as root with its sandbox
-    }
-    script += " \"$@\"\n";
-    const std::string wrapper = browserDir.write("browser.sh", script);
-    std::filesystem::permissions(wrapper, std::filesystem::perms::owner_all);
-    test::ScopedEnv browserVariable("BROWSER", wrapper);
-    // With a display or a desktop, xdg-open asks the desktop's default browser instead.
-    test::ScopedEnv display("DISPLAY", std::nullopt);
-    test::ScopedEnv wayland("WAYLAND_DISPLAY", std::nullopt);
-    test::ScopedEnv desktop("XDG_CURRENT_DESKTOP", std::nullopt);
-    test::ScopedEnv session("DESKTOP_SESSION", std::nullopt);
-
+    test::HeadlessBrowser browser;
     platform::openBrowser(startAuth());
     const bool linked = test::eventually([&] { return successes > 0; });
-    // End the browser this test started, by the id its wrapper wrote.
-    if (test::eventually([&] { return std::filesystem::exists(pidFile) && !test::readFile(pidFile).empty(); })) {
-        const pid_t browserPid = std::stoi(test::readFile(pidFile));
-        ::kill(browserPid, SIGTERM);
-        EXPECT_TRUE(test::eventually([&] { return ::kill(browserPid, 0) != 0; }));
-    }
+    EXPECT_TRUE(browser.end());
     ASSERT_TRUE(linked) << "the browser did not complete the login";
     EXPECT_TRUE(platform::fileExists(loginFile()));
     EXPECT_EQ(client->getAccountName(), test::FakeOpenIDProvider::ACCOUNT_NAME);
