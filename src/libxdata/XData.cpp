@@ -144,8 +144,9 @@ void XData::loadProcedures() {
     std::vector<std::shared_ptr<Airport>> airports;
     world->forEachAirport([&airports](std::shared_ptr<Airport> airport) { airports.push_back(std::move(airport)); });
 
-    // The files are read on many threads, but applied one by one in the airports' order, as linking needs the world.
-    using Records = std::optional<std::vector<CIFPData>>;
+    // The files are read and their procedures built on many threads, but applied one by one in the airports' order,
+    // as linking changes fixes that many airports share.
+    using Records = std::optional<CIFPLoader::Prepared>;
     CIFPLoader loader(world);
     const auto read = [&](size_t i) -> Records {
         const std::string& id = airports[i]->getID();
@@ -153,7 +154,7 @@ void XData::loadProcedures() {
             // Most airports have no file, and asking is far cheaper than failing to open it.
             const std::string file = navDataPath + "CIFP/" + id + ".dat";
             if (isSafeFileName(id) && platform::fileExists(file)) {
-                return CIFPLoader::read(file);
+                return loader.prepare(airports[i], file);
             }
         } catch (const std::exception&) {
             // An airport is still of use without its procedures.

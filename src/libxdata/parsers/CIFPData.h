@@ -26,12 +26,16 @@ struct CIFPData {
     struct EnrouteTransition : Legs {};
     struct ApproachTransition : Legs {};
 
+    // Ordered by the transition identifier; found by views of it, too.
+    template <typename Part>
+    using ByTransition = std::map<std::string, Part, std::less<>>;
+
     ProcedureType type = ProcedureType::NONE;
     std::string id;
-    std::map<std::string, RunwayTransition> runwayTransitions;
-    std::map<std::string, CommonRoute> commonRoutes;
-    std::map<std::string, EnrouteTransition> enrouteTransitions;
-    std::map<std::string, ApproachTransition> approachTransitions;
+    ByTransition<RunwayTransition> runwayTransitions;
+    ByTransition<CommonRoute> commonRoutes;
+    ByTransition<EnrouteTransition> enrouteTransitions;
+    ByTransition<ApproachTransition> approachTransitions;
     std::vector<FixInRegion> approach;
 };
 

@@ -1,5 +1,10 @@
 #include "libxdata/parsers/CIFPParser.h"
 
+#include "libxdata/Ascii.h"
+
+#include <algorithm>
+#include <iterator>
+
 namespace xdata {
 namespace {
 
@@ -31,7 +36,10 @@ Part partOf(ProcedureType type, std::string_view routeType) {
 } // namespace
 
 void CIFPParser::loadCIFP() {
-    parser.eachLine([this] { parseLine(); });
+    parser.eachLine([this] {
+        rest = parser.restOfLine();
+        parseLine();
+    });
     finishAndRestart();
 }
 
@@ -52,7 +60,7 @@ void CIFPParser::parseLine() {
 }
 
 CIFPRecordType CIFPParser::parseRecordType() {
-    const std::string word = parser.nextDelimitedWord(':');
+    const std::string_view word = nextField(':', fieldBuffer);
     for (const auto& [name, type] : RECORD_TYPES) {
         if (word == name) {
             return type;
@@ -63,8 +71,8 @@ CIFPRecordType CIFPParser::parseRecordType() {
 
 void CIFPParser::parseProcedure(ProcedureType type) {
     nextField(); // sequence number
-    const std::string routeType = nextField();
-    const std::string id = nextField();
+    const std::string_view routeType = nextField(',', routeTypeBuffer);
+    const std::string_view id = nextField();
     if (id != data.id) {
         finishAndRestart();
         data.id = id;
@@ -93,19 +101,29 @@ void CIFPParser::parseProcedure(ProcedureType type) {
 }
 
 void CIFPParser::parseRunwayTransition() {
-    parseLegInto(data.runwayTransitions[nextField()].fixes);
+    parsePartInto(data.runwayTransitions);
 }
 
 void CIFPParser::parseCommonRoute() {
-    parseLegInto(data.commonRoutes[nextField()].fixes);
+    parsePartInto(data.commonRoutes);
 }
 
 void CIFPParser::parseEnrouteTransition() {
-    parseLegInto(data.enrouteTransitions[nextField()].fixes);
+    parsePartInto(data.enrouteTransitions);
 }
 
 void CIFPParser::parseApproachTransition() {
-    parseLegInto(data.approachTransitions[nextField()].fixes);
+    parsePartInto(data.approachTransitions);
+}
+
+template <typename Parts>
+void CIFPParser::parsePartInto(Parts& parts) {
+    const std::string_view transition = nextField();
+    auto part = parts.find(transition);
+    if (part == parts.end()) {
+        part = parts.emplace(std::string(transition), typename Parts::mapped_type{}).first;
+    }
+    parseLegInto(part->second.fixes);
 }
 
 void CIFPParser::parseApproach() {
@@ -114,18 +132,45 @@ void CIFPParser::parseApproach() {
 }
 
 void CIFPParser::parseLegInto(std::vector<CIFPData::FixInRegion>& fixes) {
-    auto fix = parseFixInRegion();
+    parseFixInRegion();
     if (!fix.id.empty()) {
-        fixes.push_back(std::move(fix));
+        if (fixes.empty()) {
+            // Growing one fix at a time would copy the texts again and again.
+            constexpr size_t TYPICAL_LEGS = 8;
+            fixes.reserve(TYPICAL_LEGS);
+        }
+        fixes.push_back(fix);
     }
 }
 
-CIFPData::FixInRegion CIFPParser::parseFixInRegion() {
-    return {nextField(), nextField(), nextField(), nextField()};
+void CIFPParser::parseFixInRegion() {
+    fix.id = nextField();
+    fix.region = nextField();
+    fix.sectionCode = nextField();
+    fix.subsectionCode = nextField();
 }
 
-std::string CIFPParser::nextField() {
-    return parser.nextDelimitedWord(',');
+std::string_view CIFPParser::nextField(char delimiter, std::string& buffer) {
+    // Fields are a few characters long, too short for a call of memchr to pay.
+    size_t end = 0;
+    while (end < rest.size() && rest[end] != delimiter) {
+        end++;
+    }
+    std::string_view field = rest.substr(0, end);
+    rest.remove_prefix(std::min(rest.size(), end + 1));
+
+    while (!field.empty() && ascii::isBlank(field.front())) {
+        field.remove_prefix(1);
+    }
+    while (!field.empty() && ascii::isBlank(field.back())) {
+        field.remove_suffix(1);
+    }
+    if (std::none_of(field.begin(), field.end(), [](char c) { return ascii::isBlank(c); })) {
+        return field;
+    }
+    buffer.clear();
+    std::copy_if(field.begin(), field.end(), std::back_inserter(buffer), [](char c) { return !ascii::isBlank(c); });
+    return buffer;
 }
 
 void CIFPParser::finishAndRestart() {

@@ -29,15 +29,27 @@ private:
     void parseEnrouteTransition();
     void parseApproachTransition();
     void parseApproach();
+    template <typename Parts>
+    void parsePartInto(Parts& parts);
     void parseLegInto(std::vector<CIFPData::FixInRegion>& fixes);
-    CIFPData::FixInRegion parseFixInRegion();
-    std::string nextField();
+    void parseFixInRegion();
+
+    // The characters up to the delimiter, or to the end of the line, without blanks; the delimiter is consumed.
+    // The view is of the line or, where blanks had to go, of the buffer.
+    std::string_view nextField(char delimiter, std::string& buffer);
+    std::string_view nextField() { return nextField(',', fieldBuffer); }
     void finishAndRestart();
 
     Acceptor acceptor;
     BaseParser parser;
     CIFPRecordType recordType = CIFPRecordType::OTHER;
     CIFPData data;
+    // What is left of the current line.
+    std::string_view rest;
+    std::string fieldBuffer;
+    std::string routeTypeBuffer;
+    // The fix of the current leg, kept to save building four texts per line.
+    CIFPData::FixInRegion fix;
 };
 
 } // namespace xdata

@@ -35,6 +35,22 @@ char runwaySide(const std::string& runwayName) {
     return ascii::isLetter(runwayName.back()) ? runwayName.back() : '\0';
 }
 
+// Where an element of the identifier is or would go in the list ordered by identifier.
+template <typename Element>
+auto findByID(const std::vector<std::shared_ptr<Element>>& elements, const std::string& id) {
+    return std::lower_bound(elements.begin(), elements.end(), id,
+                            [](const auto& element, const std::string& key) { return element->getID() < key; });
+}
+
+// Keeps the first element of an identifier.
+template <typename Element>
+void addByID(std::vector<std::shared_ptr<Element>>& elements, const std::shared_ptr<Element>& element) {
+    const auto place = findByID(elements, element->getID());
+    if (place == elements.end() || (*place)->getID() != element->getID()) {
+        elements.insert(place, element);
+    }
+}
+
 int angleBetween(int headingA, int headingB) {
     const int difference = std::abs(headingA - headingB);
     return difference > 180 ? std::abs(difference - 360) : difference;
@@ -118,19 +134,19 @@ void Airport::addHeliport(const std::shared_ptr<Heliport>& heliport) {
 }
 
 void Airport::addTerminalFix(const std::shared_ptr<Fix>& fix) {
-    terminalFixes.try_emplace(fix->getID(), fix);
+    addByID(terminalFixes, fix);
 }
 
 void Airport::addSID(const std::shared_ptr<SID>& sid) {
-    sids.try_emplace(sid->getID(), sid);
+    addByID(sids, sid);
 }
 
 void Airport::addSTAR(const std::shared_ptr<STAR>& star) {
-    stars.try_emplace(star->getID(), star);
+    addByID(stars, star);
 }
 
 void Airport::addApproach(const std::shared_ptr<Approach>& approach) {
-    approaches.try_emplace(approach->getID(), approach);
+    addByID(approaches, approach);
 }
 
 std::shared_ptr<Runway> Airport::getRunwayByName(const std::string& runwayName) const {
@@ -138,11 +154,12 @@ std::shared_ptr<Runway> Airport::getRunwayByName(const std::string& runwayName) 
 }
 
 std::shared_ptr<Fix> Airport::getTerminalFix(const std::string& fixId) const {
-    return findOrNull(terminalFixes, fixId);
+    const auto place = findByID(terminalFixes, fixId);
+    return place == terminalFixes.end() || (*place)->getID() != fixId ? nullptr : *place;
 }
 
 void Airport::forEachTerminalFix(const std::function<void(const std::shared_ptr<Fix>&)>& fn) const {
-    for (const auto& [id, fix] : terminalFixes) {
+    for (const auto& fix : terminalFixes) {
         fn(fix);
     }
 }

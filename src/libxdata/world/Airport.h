@@ -99,10 +99,14 @@ private:
     ByName<Runway> runways;
     std::map<std::shared_ptr<Runway>, std::shared_ptr<Runway>, ByCreation> runwayPairs;
     ByName<Heliport> heliports;
-    ByName<Fix> terminalFixes;
-    ByName<SID> sids;
-    ByName<STAR> stars;
-    ByName<Approach> approaches;
+    // Ordered by identifier: a map's node per element would cost more than the pointer it holds, and there are
+    // many more terminal fixes and procedures than airports.
+    template <typename Element>
+    using ByID = std::vector<std::shared_ptr<Element>>;
+    ByID<Fix> terminalFixes;
+    ByID<SID> sids;
+    ByID<STAR> stars;
+    ByID<Approach> approaches;
     std::string metarTimestamp;
     std::string metarString;
 };

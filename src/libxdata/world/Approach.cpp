@@ -1,21 +1,29 @@
 #include "libxdata/world/Approach.h"
 
+#include <algorithm>
+
 namespace xdata {
 
 void Approach::addTransition(const std::string& name, NodeList nodes) {
-    transitions.try_emplace(name, std::move(nodes));
+    const auto place =
+        std::lower_bound(transitions.begin(), transitions.end(), name,
+                         [](const Transition& transition, const std::string& n) { return transition.name < n; });
+    if (place == transitions.end() || place->name != name) {
+        const Range range = store(nodes);
+        transitions.insert(place, {name, range});
+    }
 }
 
 void Approach::addApproach(NodeList nodes) {
-    approach = std::move(nodes);
+    approach = store(nodes);
 }
 
 std::shared_ptr<Fix> Approach::getStartFix() const {
-    return std::dynamic_pointer_cast<Fix>(firstOf(approach));
+    return std::dynamic_pointer_cast<Fix>(firstOf(spanOf(approach)));
 }
 
 std::shared_ptr<Runway> Approach::getRunway() const {
-    for (const auto& node : approach) {
+    for (const auto& node : spanOf(approach)) {
         if (auto runway = asRunway(node)) {
             return runway;
         }
@@ -25,8 +33,8 @@ std::shared_ptr<Runway> Approach::getRunway() const {
 
 void Approach::iterateTransitions(const Visitor& fn) const {
     const auto runway = getRunway();
-    for (const auto& [name, nodes] : transitions) {
-        if (auto start = asGlobalFix(firstOf(nodes))) {
+    for (const auto& [name, range] : transitions) {
+        if (auto start = asGlobalFix(firstOf(spanOf(range)))) {
             fn(name, std::move(start), runway);
         }
     }
@@ -34,10 +42,10 @@ void Approach::iterateTransitions(const Visitor& fn) const {
 
 std::string Approach::toDebugString() const {
     std::string text;
-    for (const auto& [name, nodes] : transitions) {
-        text += toDebugLine("Transition " + name + " connects", nodes);
+    for (const auto& [name, range] : transitions) {
+        text += toDebugLine("Transition " + name + " connects", spanOf(range));
     }
-    return text + toDebugLine("Actual approach:", approach);
+    return text + toDebugLine("Actual approach:", spanOf(approach));
 }
 
 } // namespace xdata

@@ -29,8 +29,14 @@ public:
     std::string toDebugString() const override;
 
 private:
-    std::map<std::string, NodeList> transitions;
-    NodeList approach;
+    struct Transition {
+        std::string name;
+        Range range;
+    };
+
+    // In name order.
+    std::vector<Transition> transitions;
+    Range approach;
 };
 
 } // namespace xdata

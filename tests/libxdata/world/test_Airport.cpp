@@ -85,6 +85,33 @@ TEST(Airport, SummarisesItsLandingPoints) {
     EXPECT_EQ(summary(), "0|0|1|900");
 }
 
+TEST(Airport, FilesTerminalFixesAndProceduresUnderTheirFirstIdentifier) {
+    Airport airport("X");
+    std::map<std::string, std::shared_ptr<Fix>> firsts;
+    for (const auto& [id, latitude] :
+         std::vector<std::pair<std::string, double>>{{"C", 1}, {"A", 2}, {"B", 3}, {"A", 4}, {"AB", 5}, {"C", 6}}) {
+        auto fix = std::make_shared<Fix>(nullptr, id, Location(latitude, 0));
+        firsts.try_emplace(id, fix);
+        airport.addTerminalFix(fix);
+    }
+    Lines listed;
+    airport.forEachTerminalFix([&](const auto& fix) { listed.push_back(describe(*fix)); });
+    EXPECT_EQ(listed, (Lines{"A 2,0", "AB 5,0", "B 3,0", "C 1,0"}));
+    for (const auto& [id, fix] : firsts) {
+        EXPECT_EQ(airport.getTerminalFix(id), fix) << id;
+    }
+    EXPECT_EQ(airport.getTerminalFix("AA"), nullptr);
+    EXPECT_EQ(airport.getTerminalFix("D"), nullptr);
+    EXPECT_EQ(airport.countTerminalFixes(), 4u);
+
+    for (const char* id : {"S2", "S1", "S2"}) {
+        airport.addSID(std::make_shared<SID>(id));
+        airport.addSTAR(std::make_shared<STAR>(id));
+    }
+    airport.addApproach(std::make_shared<Approach>("S1"));
+    EXPECT_EQ(airport.countProcedures(), 5u);
+}
+
 TEST(Airport, RenamesARunwayOfACloseNumber) {
     const struct {
         Lines ends;

@@ -121,9 +121,18 @@ TEST_F(Procedures, ApproachesReportTransitionsThatBeginAtGlobalFixes) {
 TEST_F(Procedures, RejectAMissingRunwayAndListTheirLegs) {
     SID sid("S");
     EXPECT_EQ(errorOf([&] { sid.attachRunwayTransition(nullptr, {}); }), "Null runway passed to procedure S");
+    EXPECT_EQ(errorOf([&] { sid.attachEnrouteTransitions(NodeList(70000, nodes['A'])); }),
+              "Too many legs in procedure S");
     fill(sid, {{"1:1A"}, {"A:AB"}, {"BC"}, ""});
     EXPECT_EQ(sid.toDebugString(),
               "  Runway 1 connects to 1, A, \n  Common route A connects A, B, \n  Enroute transition B, C, \n");
+
+    // One list under several runways, keys in the order the nodes were created whatever the order attached.
+    STAR star("S");
+    fill(star, {{"2:AB", "1:AB", "2:C"}, {"B:BC", "A:AB"}, {"DA", "DA"}, ""});
+    EXPECT_EQ(star.toDebugString(), "  Runway 1 connects to A, B, \n  Runway 2 connects to A, B, \n"
+                                    "  Common route A connects A, B, \n  Common route B connects B, C, \n"
+                                    "  Enroute transition D, A, \n  Enroute transition D, A, \n");
 }
 
 } // namespace

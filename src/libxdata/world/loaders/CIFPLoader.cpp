@@ -2,6 +2,7 @@
 
 #include "libxdata/parsers/CIFPParser.h"
 #include "libxdata/world/loaders/RecordAcceptor.h"
+#include "platform/Logger.h"
 
 namespace xdata {
 namespace {
@@ -25,79 +26,129 @@ FixKind kindOf(const CIFPData::FixInRegion& fix) {
     return section == "P" && subsection == "N" ? FixKind::NDB : FixKind::WAYPOINT;
 }
 
+// An upper bound of the legs that the record's procedure keeps.
+size_t countReferences(const CIFPData& record) {
+    size_t count = record.approach.size();
+    const auto add = [&count](const auto& parts) {
+        for (const auto& [key, part] : parts) {
+            count += part.fixes.size();
+        }
+    };
+    add(record.runwayTransitions);
+    add(record.commonRoutes);
+    add(record.enrouteTransitions);
+    add(record.approachTransitions);
+    return count;
+}
+
 } // namespace
 
 void CIFPLoader::load(const AirportPtr& airport, const std::string& file) {
-    apply(airport, read(file));
+    apply(airport, prepare(airport, file));
 }
 
-std::vector<CIFPData> CIFPLoader::read(const std::string& file) {
-    std::vector<CIFPData> records;
+CIFPLoader::Prepared CIFPLoader::prepare(const AirportPtr& airport, const std::string& file) const {
+    Prepared prepared;
+    bool cancelled = false;
     CIFPParser parser(file);
-    parser.setAcceptor([&records](CIFPData& record) { records.push_back(std::move(record)); });
+    parser.setAcceptor([&](const CIFPData& record) {
+        // Applying stops after the first procedure that it finds the flag set after.
+        if (cancelled) {
+            return;
+        }
+        Prepared::Entry& entry = prepared.entries.emplace_back();
+        entry.type = record.type;
+        entry.id = record.id;
+        try {
+            prepareProcedure(airport, record, entry);
+        } catch (const std::exception& e) {
+            entry.procedure = nullptr;
+            entry.links.clear();
+            entry.error = e.what();
+        }
+        cancelled = world->shouldCancelLoading();
+    });
     parser.loadCIFP();
-    return records;
+    return prepared;
 }
 
-void CIFPLoader::apply(const AirportPtr& airport, const std::vector<CIFPData>& records) {
-    const auto accept = makeRecordAcceptor(*world, "CIFP error in", &CIFPData::id,
-                                           [&](const CIFPData& record) { onProcedureLoaded(airport, record); });
-    for (const CIFPData& record : records) {
-        accept(record);
+void CIFPLoader::apply(const AirportPtr& airport, const Prepared& prepared) {
+    for (const Prepared::Entry& entry : prepared.entries) {
+        if (entry.error) {
+            logger::warn("CIFP error in %s: %s", entry.id.c_str(), entry.error->c_str());
+        } else if (entry.type == ProcedureType::SID) {
+            const auto sid = std::static_pointer_cast<SID>(entry.procedure);
+            airport->addSID(sid);
+            for (const auto& exit : entry.links) {
+                airport->connectTo(sid, exit);
+            }
+        } else if (entry.procedure) {
+            if (entry.type == ProcedureType::STAR) {
+                airport->addSTAR(std::static_pointer_cast<STAR>(entry.procedure));
+            } else {
+                airport->addApproach(std::static_pointer_cast<Approach>(entry.procedure));
+            }
+            for (const auto& start : entry.links) {
+                start->connectTo(entry.procedure, airport);
+            }
+        }
+        throwIfCancelled(*world);
     }
 }
 
-void CIFPLoader::onProcedureLoaded(const AirportPtr& airport, const CIFPData& record) {
+void CIFPLoader::prepareProcedure(const AirportPtr& airport, const CIFPData& record, Prepared::Entry& entry) const {
     switch (record.type) {
     case ProcedureType::SID:
-        loadSID(airport, record);
+        entry.procedure = prepareSID(airport, record, entry.links);
         break;
     case ProcedureType::STAR:
-        loadSTAR(airport, record);
+        entry.procedure = prepareSTAR(airport, record, entry.links);
         break;
     case ProcedureType::APPROACH:
-        loadApproach(airport, record);
+        entry.procedure = prepareApproach(airport, record, entry.links);
         break;
     case ProcedureType::NONE:
         break;
     }
 }
 
-void CIFPLoader::loadSID(const AirportPtr& airport, const CIFPData& record) {
+std::shared_ptr<Procedure> CIFPLoader::prepareSID(const AirportPtr& airport, const CIFPData& record,
+                                                  std::vector<std::shared_ptr<Fix>>& links) const {
     const auto sid = std::make_shared<SID>(record.id);
+    sid->reserveLegs(countReferences(record));
     loadRunwayTransition(record, *sid, airport);
     loadCommonRoutes(record, *sid, airport);
     loadEnroute(record, *sid, airport);
-
-    airport->addSID(sid);
-    sid->iterate([&](const auto&, const std::shared_ptr<Fix>& exit) { airport->connectTo(sid, exit); });
+    sid->iterate([&](const auto&, std::shared_ptr<Fix> exit) { links.push_back(std::move(exit)); });
+    return sid;
 }
 
-void CIFPLoader::loadSTAR(const AirportPtr& airport, const CIFPData& record) {
+std::shared_ptr<Procedure> CIFPLoader::prepareSTAR(const AirportPtr& airport, const CIFPData& record,
+                                                   std::vector<std::shared_ptr<Fix>>& links) const {
     const auto star = std::make_shared<STAR>(record.id);
+    star->reserveLegs(countReferences(record));
     loadEnroute(record, *star, airport);
     loadCommonRoutes(record, *star, airport);
     loadRunwayTransition(record, *star, airport);
-
-    airport->addSTAR(star);
-    star->iterate(
-        [&](const auto&, const std::shared_ptr<Fix>& entry, const auto&) { entry->connectTo(star, airport); });
+    star->iterate([&](const auto&, std::shared_ptr<Fix> entry, const auto&) { links.push_back(std::move(entry)); });
+    return star;
 }
 
-void CIFPLoader::loadApproach(const AirportPtr& airport, const CIFPData& record) {
+std::shared_ptr<Procedure> CIFPLoader::prepareApproach(const AirportPtr& airport, const CIFPData& record,
+                                                       std::vector<std::shared_ptr<Fix>>& links) const {
     const auto approach = std::make_shared<Approach>(record.id);
+    approach->reserveLegs(countReferences(record));
     loadApproachTransitions(record, *approach, airport);
     loadApproaches(record, *approach, airport);
-
-    airport->addApproach(approach);
-    if (const auto start = approach->getStartFix(); start && start->isGlobalFix()) {
-        start->connectTo(approach, airport);
+    if (auto start = approach->getStartFix(); start && start->isGlobalFix()) {
+        links.push_back(std::move(start));
     }
     approach->iterateTransitions(
-        [&](const auto&, const std::shared_ptr<Fix>& start, const auto&) { start->connectTo(approach, airport); });
+        [&](const auto&, std::shared_ptr<Fix> start, const auto&) { links.push_back(std::move(start)); });
+    return approach;
 }
 
-void CIFPLoader::loadRunwayTransition(const CIFPData& record, Procedure& procedure, const AirportPtr& airport) {
+void CIFPLoader::loadRunwayTransition(const CIFPData& record, Procedure& procedure, const AirportPtr& airport) const {
     for (const auto& [runways, transition] : record.runwayTransitions) {
         const NodeList nodes = convertFixes(airport, transition.fixes);
         forEveryMatchingRunway(runways, airport,
@@ -105,7 +156,7 @@ void CIFPLoader::loadRunwayTransition(const CIFPData& record, Procedure& procedu
     }
 }
 
-void CIFPLoader::loadCommonRoutes(const CIFPData& record, Procedure& procedure, const AirportPtr& airport) {
+void CIFPLoader::loadCommonRoutes(const CIFPData& record, Procedure& procedure, const AirportPtr& airport) const {
     for (const auto& [runways, route] : record.commonRoutes) {
         const NodeList nodes = convertFixes(airport, route.fixes);
         if (!runways.empty()) {
@@ -117,7 +168,7 @@ void CIFPLoader::loadCommonRoutes(const CIFPData& record, Procedure& procedure, 
     }
 }
 
-void CIFPLoader::loadEnroute(const CIFPData& record, Procedure& procedure, const AirportPtr& airport) {
+void CIFPLoader::loadEnroute(const CIFPData& record, Procedure& procedure, const AirportPtr& airport) const {
     for (const auto& [name, transition] : record.enrouteTransitions) {
         if (NodeList nodes = convertFixes(airport, transition.fixes); !nodes.empty()) {
             procedure.attachEnrouteTransitions(std::move(nodes));
@@ -125,7 +176,7 @@ void CIFPLoader::loadEnroute(const CIFPData& record, Procedure& procedure, const
     }
 }
 
-void CIFPLoader::loadApproachTransitions(const CIFPData& record, Approach& approach, const AirportPtr& airport) {
+void CIFPLoader::loadApproachTransitions(const CIFPData& record, Approach& approach, const AirportPtr& airport) const {
     for (const auto& [name, transition] : record.approachTransitions) {
         if (NodeList nodes = convertFixes(airport, transition.fixes); !nodes.empty()) {
             approach.addTransition(name, std::move(nodes));
@@ -133,7 +184,7 @@ void CIFPLoader::loadApproachTransitions(const CIFPData& record, Approach& appro
     }
 }
 
-void CIFPLoader::loadApproaches(const CIFPData& record, Approach& approach, const AirportPtr& airport) {
+void CIFPLoader::loadApproaches(const CIFPData& record, Approach& approach, const AirportPtr& airport) const {
     approach.addApproach(convertFixes(airport, record.approach));
 }
 

@@ -4,32 +4,52 @@
 #include "libxdata/parsers/CIFPData.h"
 #include "libxdata/world/World.h"
 
+#include <optional>
+
 namespace xdata {
 
 class CIFPLoader {
 public:
+    // What one file gives its airport, built without touching the graph: in file order, each procedure with the
+    // global fixes it links to, or the reason why it was dropped.
+    struct Prepared {
+        struct Entry {
+            ProcedureType type = ProcedureType::NONE;
+            std::string id;
+            std::shared_ptr<Procedure> procedure;
+            std::vector<std::shared_ptr<Fix>> links;
+            std::optional<std::string> error;
+        };
+        std::vector<Entry> entries;
+    };
+
     explicit CIFPLoader(std::shared_ptr<World> world) : world(std::move(world)) {}
 
     // A procedure that cannot be resolved is logged and leaves no trace in the graph.
     void load(const std::shared_ptr<Airport>& airport, const std::string& file);
 
-    // The two halves of load. Reading touches no world and may run on any thread.
-    static std::vector<CIFPData> read(const std::string& file);
-    void apply(const std::shared_ptr<Airport>& airport, const std::vector<CIFPData>& records);
+    // The two halves of load. Preparing only reads the world and the airport, so it may run on any thread, for
+    // several airports at once, while another thread applies what was prepared for other airports.
+    Prepared prepare(const std::shared_ptr<Airport>& airport, const std::string& file) const;
+    void apply(const std::shared_ptr<Airport>& airport, const Prepared& prepared);
 
 private:
     using AirportPtr = std::shared_ptr<Airport>;
 
-    void onProcedureLoaded(const AirportPtr& airport, const CIFPData& record);
-    void loadSID(const AirportPtr& airport, const CIFPData& record);
-    void loadSTAR(const AirportPtr& airport, const CIFPData& record);
-    void loadApproach(const AirportPtr& airport, const CIFPData& record);
+    // Sets the procedure and the fixes it links to; throws where the record cannot be resolved.
+    void prepareProcedure(const AirportPtr& airport, const CIFPData& record, Prepared::Entry& entry) const;
+    std::shared_ptr<Procedure> prepareSID(const AirportPtr& airport, const CIFPData& record,
+                                          std::vector<std::shared_ptr<Fix>>& links) const;
+    std::shared_ptr<Procedure> prepareSTAR(const AirportPtr& airport, const CIFPData& record,
+                                           std::vector<std::shared_ptr<Fix>>& links) const;
+    std::shared_ptr<Procedure> prepareApproach(const AirportPtr& airport, const CIFPData& record,
+                                               std::vector<std::shared_ptr<Fix>>& links) const;
 
-    void loadRunwayTransition(const CIFPData& record, Procedure& procedure, const AirportPtr& airport);
-    void loadCommonRoutes(const CIFPData& record, Procedure& procedure, const AirportPtr& airport);
-    void loadEnroute(const CIFPData& record, Procedure& procedure, const AirportPtr& airport);
-    void loadApproachTransitions(const CIFPData& record, Approach& approach, const AirportPtr& airport);
-    void loadApproaches(const CIFPData& record, Approach& approach, const AirportPtr& airport);
+    void loadRunwayTransition(const CIFPData& record, Procedure& procedure, const AirportPtr& airport) const;
+    void loadCommonRoutes(const CIFPData& record, Procedure& procedure, const AirportPtr& airport) const;
+    void loadEnroute(const CIFPData& record, Procedure& procedure, const AirportPtr& airport) const;
+    void loadApproachTransitions(const CIFPData& record, Approach& approach, const AirportPtr& airport) const;
+    void loadApproaches(const CIFPData& record, Approach& approach, const AirportPtr& airport) const;
 
     // The list ends early at a runway that the airport lacks; any other unknown fix throws.
     NodeList convertFixes(const AirportPtr& airport, const std::vector<CIFPData::FixInRegion>& fixes) const;

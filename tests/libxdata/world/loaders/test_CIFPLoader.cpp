@@ -89,6 +89,27 @@ TEST_F(CIFPLoading, ChoosesAmongNamesakesBySectionCode) {
     EXPECT_EQ(connectionsOf("HAM", FixKind::NDB), "NDB>EGXX LCTR>EGXX");
 }
 
+TEST_F(CIFPLoading, PreparesWithoutChangingTheAirportOrTheGraph) {
+    loadProcedures("");
+    const std::string text = legs("SID", "1,S,RW27L", {"RW27L", "A"}) + legs("STAR", "1,P,X", {"LOST"}) +
+                             legs("STAR", "1,R,X", {"B"}) + legs("STAR", "3,R,RW27L", {"B"}) +
+                             legs("APPCH", "I,I,", {"C"});
+    const CIFPLoader loader(world);
+    const auto prepared = loader.prepare(airport, dir.write("EGXX.dat", text));
+    Lines entries;
+    for (const auto& entry : prepared.entries) {
+        entries.push_back(fields(entry.id, entry.procedure != nullptr, entry.links.size(), entry.error.value_or("-")));
+    }
+    EXPECT_EQ(entries, (Lines{"S|1|1|-", "P|0|0|Couldn't find fix LOST for EGXX", "R|1|1|-", "I|1|1|-"}));
+    EXPECT_EQ(allConnections(), "|||");
+    EXPECT_EQ(airport->countProcedures(), 0u);
+
+    CIFPLoader(world).apply(airport, prepared);
+    EXPECT_EQ(allConnections(), "S>A||R>EGXX|I>EGXX");
+    EXPECT_EQ(airport->countProcedures(), 3u);
+    EXPECT_EQ(log.lines(), Lines{"w: CIFP error in P: Couldn't find fix LOST for EGXX"});
+}
+
 TEST_F(CIFPLoading, StopsAfterTheCurrentProcedureWhenCancelled) {
     const std::string text = legs("APPCH", "I,P,", {"A"}) + legs("APPCH", "I,Q,", {"B"});
     EXPECT_EQ(errorOf([&] { loadProcedures(text, true); }), "Cancelled");
