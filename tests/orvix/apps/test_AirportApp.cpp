@@ -394,6 +394,51 @@ TEST_F(AirportChartsTest, AnAirportWithoutChartsGoesBackToItsInformation) {
     EXPECT_EQ(airportText(), "");
 }
 
+TEST_F(AirportChartsTest, TheWheelScrollsAShownChartListOnly) {
+    Entries many;
+    for (int i = 1; i <= 12; ++i) {
+        many.emplace_back(8, platform::formatString("ILS %02d", i), "/ils.pdf");
+    }
+    listCharts(many);
+    showCharts();
+    gui->click("Approach (12)");
+    ASSERT_TRUE(gui->waitForText("CF-5-1: ILS 01"));
+    EXPECT_FALSE(gui->shows("CF-5-12: ILS 12"));
+
+    // Each step down brings at most one more row into sight (a row cut by the bottom counts as in
+    // sight), until the last.
+    const auto lastShown = [&] {
+        int last = 0;
+        for (int i = 1; i <= 12; ++i) {
+            last = gui->shows(platform::formatString("CF-5-%d: ILS %02d", i, i)) ? i : last;
+        }
+        return last;
+    };
+    const int firstScreen = lastShown();
+    ASSERT_GT(firstScreen, 2);
+    int steps = 0;
+    for (int shown = firstScreen; shown < 12 && steps <= 12; ++steps) {
+        gui->wheel(-1, {400, 300});
+        const int now = lastShown();
+        EXPECT_TRUE(now == shown || now == shown + 1) << shown << " then " << now;
+        shown = now;
+    }
+    EXPECT_EQ(lastShown(), 12);
+    EXPECT_GE(steps, 12 - firstScreen);
+    EXPECT_FALSE(gui->shows("Back"));
+    for (int step = 0; step < steps; ++step) {
+        gui->wheel(1, {400, 300});
+    }
+    EXPECT_TRUE(gui->shows("Back"));
+    EXPECT_EQ(lastShown(), firstScreen);
+
+    // Over the information the wheel does nothing.
+    gui->click(Symbol::LIST);
+    ASSERT_TRUE(waitForAirport("Infoport"));
+    gui->wheel(-1, {400, 300});
+    EXPECT_EQ(airportText(), INFOPORT);
+}
+
 TEST_F(AirportChartsTest, AChartTabZoomsTurnsPagesAndSwitchesToNight) {
     constexpr uint32_t NIGHT_PAPER = 0xFF999999;
     listCharts({{8, "ILS 09", "/one.pdf"}, {9, "RNP 27", "/three.pdf"}});
