@@ -178,17 +178,25 @@ void XData::loadUserFixes() {
     if (userFixesFile.empty()) {
         logger::info("No user fixes file specified");
     } else {
-        loadUserFixes(userFixesFile);
+        // The node grid is built at the end of the load.
+        addUserFixes(userFixesFile);
     }
 }
 
 void XData::loadUserFixes(const std::string& file) {
+    if (addUserFixes(file)) {
+        world->registerNavNodes();
+    }
+}
+
+bool XData::addUserFixes(const std::string& file) {
     try {
         UserFixLoader(world).load(file);
-        world->registerNavNodes();
         logger::info("Loaded %s", file.c_str());
+        return true;
     } catch (const std::exception& e) {
         logger::warn("Unable to load/parse user fixes file '%s' %s", file.c_str(), e.what());
+        return false;
     }
 }
 

@@ -51,6 +51,8 @@ private:
     void loadCustomScenery(const AirportLoader& loader);
     void loadProcedures();
     void loadUserFixes();
+    // False after logging why not.
+    bool addUserFixes(const std::string& file);
     void loadMetar();
 
     std::string xplaneRoot;

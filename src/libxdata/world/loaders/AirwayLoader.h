@@ -30,6 +30,8 @@ private:
     void connect(const AirwayData& record, const Ends& ends);
 
     std::shared_ptr<World> world;
+    // Files often list an airway's segments one after another.
+    std::shared_ptr<Airway> lastAirway;
 };
 
 } // namespace xdata

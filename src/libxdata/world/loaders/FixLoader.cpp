@@ -3,7 +3,6 @@
 #include "libxdata/world/loaders/RecordAcceptor.h"
 
 namespace xdata {
-
 void FixLoader::load(const std::string& path) {
     apply(read(path));
 }
@@ -19,27 +18,19 @@ void FixLoader::apply(const ParsedFile<FixData>& file) {
 }
 
 void FixLoader::onFixLoaded(const FixData& record) {
+    auto fix = makeFix(record);
     if (record.terminalArea == "ENRT") {
-        loadEnrouteFix(record);
-    } else {
-        loadTerminalFix(record);
-    }
-}
-
-void FixLoader::loadEnrouteFix(const FixData& record) {
-    world->addFix(makeFix(record));
-}
-
-void FixLoader::loadTerminalFix(const FixData& record) {
-    const auto fix = makeFix(record);
-    if (const auto airport = world->findAirportByID(record.terminalArea)) {
+        world->addFix(std::move(fix));
+    } else if (const auto airport = world->findAirportByID(record.terminalArea)) {
         airport->addTerminalFix(fix);
     }
 }
 
 std::shared_ptr<Fix> FixLoader::makeFix(const FixData& record) {
-    return std::make_shared<Fix>(world->findOrCreateRegion(record.region), record.ident,
-                                 Location(record.latitude, record.longitude));
+    if (!lastRegion || lastRegion->getId() != record.region) {
+        lastRegion = world->findOrCreateRegion(record.region);
+    }
+    return std::make_shared<Fix>(lastRegion, record.ident, Location(record.latitude, record.longitude));
 }
 
 } // namespace xdata

@@ -20,11 +20,11 @@ public:
     void onFixLoaded(const FixData& record);
 
 private:
-    void loadEnrouteFix(const FixData& record);
-    void loadTerminalFix(const FixData& record);
     std::shared_ptr<Fix> makeFix(const FixData& record);
 
     std::shared_ptr<World> world;
+    // Files list the fixes of one region together.
+    std::shared_ptr<Region> lastRegion;
 };
 
 } // namespace xdata

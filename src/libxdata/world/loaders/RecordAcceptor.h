@@ -1,6 +1,7 @@
 // How every loader treats its records: a faulty one is logged and skipped, a cancel ends the file.
 #pragma once
 
+#include "libxdata/InOrder.h"
 #include "libxdata/parsers/ParsedFile.h"
 #include "libxdata/world/World.h"
 #include "platform/Logger.h"
@@ -52,6 +53,40 @@ void acceptWholeFile(const World& world, const char* complaint, std::string Reco
                      const ParsedFile<Record>& file, Apply apply) {
     const auto accept = makeRecordAcceptor(world, complaint, key, apply);
     acceptInOrder(file, 0, file.records.size(), [&accept](size_t, const Record& record) { accept(record); });
+}
+
+// Applies a whole file's records in their order on this thread, as acceptWholeFile does, after looking up what
+// each needs on up to `threads` at once. find(record) must leave the world as it is and read nothing that
+// apply(record, found) changes.
+template <typename Record, typename Find, typename Apply>
+void acceptLookedUp(const World& world, const char* complaint, std::string Record::*key,
+                    const ParsedFile<Record>& file, unsigned threads, Find find, Apply apply) {
+    // Enough pieces for an even spread, none so small that handing it over costs more than looking it up.
+    constexpr size_t PIECES_PER_THREAD = 8;
+    constexpr size_t SMALLEST_PIECE = 512;
+    using Found = decltype(find(file.records.front()));
+
+    const Found* found = nullptr;
+    const auto accept = makeRecordAcceptor(world, complaint, key, [&](const Record& record) { apply(record, *found); });
+    const size_t count = file.records.size();
+    const size_t pieces = std::max<size_t>(1, std::min(count / SMALLEST_PIECE, size_t{threads} * PIECES_PER_THREAD));
+    const auto beginOf = [&](size_t piece) { return count * piece / pieces; };
+    const auto findAll = [&](size_t piece) {
+        std::vector<Found> all;
+        all.reserve(beginOf(piece + 1) - beginOf(piece));
+        for (size_t i = beginOf(piece); i < beginOf(piece + 1); i++) {
+            all.push_back(find(file.records[i]));
+        }
+        return all;
+    };
+    const auto applyAll = [&](size_t piece, const std::vector<Found>& all) {
+        const size_t begin = beginOf(piece);
+        acceptInOrder(file, begin, beginOf(piece + 1), [&](size_t i, const Record& record) {
+            found = &all[i - begin];
+            accept(record);
+        });
+    };
+    produceInOrder(pieces, threads, findAll, applyAll);
 }
 
 } // namespace xdata
