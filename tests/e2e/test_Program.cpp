@@ -243,6 +243,8 @@ TEST_F(ProgramTest, FindsARouteOnTheBundledData) {
     start();
     click(waitFor(ROUTES_ICON).center());
     ASSERT_TRUE(test::eventually([&] { return program.log().find("Nav data ready") != std::string::npos; }));
+    // Keys pressed before the program notices the keyboard are dropped.
+    ASSERT_TRUE(test::eventually([&] { return program.log().find("Want key input: 1") != std::string::npos; }));
     for (const char* code : {"EDHL", "EDDF"}) {
         window->xdotool(std::string("type --delay 50 ") + code);
         window->xdotool("key Return");
@@ -484,6 +486,8 @@ TEST_F(OnlineChartsTest, LinksTheNavigraphAccountInTheBrowserAndShowsAnAirportsC
     // The pilot's way: close the app, open the airports, type the code in small letters and press Return.
     click(TAB_CLOSE_SYMBOL);
     click(waitFor(AIRPORTS_ICON).center());
+    // Keys pressed before the program notices the search keyboard are dropped.
+    ASSERT_TRUE(test::eventually([&] { return logShows("Want key input: 1"); })) << program.log();
     window->xdotool("type --delay 50 eddh");
     window->xdotool("key Return");
     ASSERT_TRUE(waitForColorAt(CHARTS_SYMBOL, SYMBOL)) << program.log();
