@@ -476,13 +476,25 @@ TEST_F(AirportChartsTest, AChartTabZoomsTurnsPagesAndSwitchesToNight) {
     ASSERT_TRUE(gui->waitForText("XINF CF-5-2"));
     ASSERT_TRUE(test::eventually([&] { return !gui->findAll(Symbol::RIGHT).empty(); }));
     EXPECT_FALSE(gui->findAll(Symbol::LEFT).empty());
+    const auto atNight = [&] { return test::boundsOf(gui->frame(), NIGHT_PAPER).width > 0; };
+    EXPECT_TRUE(test::eventually(atNight));
     gui->click(Symbol::IMAGE);
+    EXPECT_TRUE(test::eventually([&] { return !atNight(); }));
     EXPECT_THAT(test::waitForBox(*gui, test::RED), test::HasSize(85, 28));
     gui->click(Symbol::RIGHT);
     EXPECT_THAT(test::waitForBox(*gui, test::GREEN), test::HasSize(85, 28));
     gui->click(Symbol::LEFT);
     EXPECT_THAT(test::waitForBox(*gui, test::RED), test::HasSize(85, 28));
     EXPECT_EQ(test::boundsOf(gui->frame(), test::GREEN).width, 0);
+
+    // The first tab kept its night; the flag, now day, turns to night for it again, so that only
+    // a second press brings its day back.
+    gui->click("XINF CF-5-1");
+    EXPECT_TRUE(test::eventually(atNight));
+    gui->click(Symbol::IMAGE);
+    gui->click(Symbol::IMAGE);
+    EXPECT_TRUE(test::eventually([&] { return !atNight(); }));
+    EXPECT_THAT(test::waitForBox(*gui, test::RED), test::HasSize(28, 85));
 }
 
 TEST_F(AirportChartsTest, AFailedDownloadIsShownInTheChartTab) {
