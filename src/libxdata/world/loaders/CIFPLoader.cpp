@@ -49,6 +49,7 @@ void CIFPLoader::load(const AirportPtr& airport, const std::string& file) {
 
 CIFPLoader::Prepared CIFPLoader::prepare(const AirportPtr& airport, const std::string& file) const {
     Prepared prepared;
+    std::vector<std::shared_ptr<Fix>> links;
     bool cancelled = false;
     CIFPParser parser(file);
     parser.setAcceptor([&](const CIFPData& record) {
@@ -57,14 +58,17 @@ CIFPLoader::Prepared CIFPLoader::prepare(const AirportPtr& airport, const std::s
             return;
         }
         Prepared::Entry& entry = prepared.entries.emplace_back();
-        entry.type = record.type;
-        entry.id = record.id;
         try {
-            prepareProcedure(airport, record, entry);
+            links.clear();
+            prepareProcedure(airport, record, entry, links);
         } catch (const std::exception& e) {
-            entry.procedure = nullptr;
-            entry.links.clear();
-            entry.error = e.what();
+            entry = {};
+            entry.warning = "CIFP error in " + record.id + ": " + e.what();
+            links.clear();
+        }
+        entry.linkCount = links.size();
+        for (const auto& fix : links) {
+            prepared.links.push_back(fix.get());
         }
         cancelled = world->shouldCancelLoading();
     });
@@ -73,47 +77,50 @@ CIFPLoader::Prepared CIFPLoader::prepare(const AirportPtr& airport, const std::s
 }
 
 void CIFPLoader::apply(const AirportPtr& airport, const Prepared& prepared) {
+    auto link = prepared.links.begin();
     for (const Prepared::Entry& entry : prepared.entries) {
-        if (entry.error) {
-            logger::warn("CIFP error in %s: %s", entry.id.c_str(), entry.error->c_str());
-        } else if (entry.type == ProcedureType::SID) {
-            const auto sid = std::static_pointer_cast<SID>(entry.procedure);
-            airport->addSID(sid);
-            for (const auto& exit : entry.links) {
-                airport->connectTo(sid, exit);
-            }
-        } else if (entry.procedure) {
-            if (entry.type == ProcedureType::STAR) {
-                airport->addSTAR(std::static_pointer_cast<STAR>(entry.procedure));
-            } else {
-                airport->addApproach(std::static_pointer_cast<Approach>(entry.procedure));
-            }
-            for (const auto& start : entry.links) {
-                start->connectTo(entry.procedure, airport);
-            }
+        if (entry.warning) {
+            logger::warn("%s", entry.warning->c_str());
+        }
+        for (size_t i = 0; i < entry.linkCount; i++) {
+            (*link++)->connectTo(entry.procedure, airport);
         }
         throwIfCancelled(*world);
     }
 }
 
-void CIFPLoader::prepareProcedure(const AirportPtr& airport, const CIFPData& record, Prepared::Entry& entry) const {
+void CIFPLoader::prepareProcedure(const AirportPtr& airport, const CIFPData& record, Prepared::Entry& entry,
+                                  std::vector<std::shared_ptr<Fix>>& links) const {
+    // Everything that can fail comes before the procedure is registered or connected.
     switch (record.type) {
-    case ProcedureType::SID:
-        entry.procedure = prepareSID(airport, record, entry.links);
+    case ProcedureType::SID: {
+        const auto sid = prepareSID(airport, record, links);
+        airport->addSID(sid);
+        for (auto& exit : links) {
+            airport->connectTo(sid, std::move(exit));
+        }
+        links.clear();
         break;
-    case ProcedureType::STAR:
-        entry.procedure = prepareSTAR(airport, record, entry.links);
+    }
+    case ProcedureType::STAR: {
+        const auto star = prepareSTAR(airport, record, links);
+        airport->addSTAR(star);
+        entry.procedure = star;
         break;
-    case ProcedureType::APPROACH:
-        entry.procedure = prepareApproach(airport, record, entry.links);
+    }
+    case ProcedureType::APPROACH: {
+        const auto approach = prepareApproach(airport, record, links);
+        airport->addApproach(approach);
+        entry.procedure = approach;
         break;
+    }
     case ProcedureType::NONE:
         break;
     }
 }
 
-std::shared_ptr<Procedure> CIFPLoader::prepareSID(const AirportPtr& airport, const CIFPData& record,
-                                                  std::vector<std::shared_ptr<Fix>>& links) const {
+std::shared_ptr<SID> CIFPLoader::prepareSID(const AirportPtr& airport, const CIFPData& record,
+                                            std::vector<std::shared_ptr<Fix>>& links) const {
     const auto sid = std::make_shared<SID>(record.id);
     sid->reserveLegs(countReferences(record));
     loadRunwayTransition(record, *sid, airport);
@@ -123,8 +130,8 @@ std::shared_ptr<Procedure> CIFPLoader::prepareSID(const AirportPtr& airport, con
     return sid;
 }
 
-std::shared_ptr<Procedure> CIFPLoader::prepareSTAR(const AirportPtr& airport, const CIFPData& record,
-                                                   std::vector<std::shared_ptr<Fix>>& links) const {
+std::shared_ptr<STAR> CIFPLoader::prepareSTAR(const AirportPtr& airport, const CIFPData& record,
+                                              std::vector<std::shared_ptr<Fix>>& links) const {
     const auto star = std::make_shared<STAR>(record.id);
     star->reserveLegs(countReferences(record));
     loadEnroute(record, *star, airport);
@@ -134,8 +141,8 @@ std::shared_ptr<Procedure> CIFPLoader::prepareSTAR(const AirportPtr& airport, co
     return star;
 }
 
-std::shared_ptr<Procedure> CIFPLoader::prepareApproach(const AirportPtr& airport, const CIFPData& record,
-                                                       std::vector<std::shared_ptr<Fix>>& links) const {
+std::shared_ptr<Approach> CIFPLoader::prepareApproach(const AirportPtr& airport, const CIFPData& record,
+                                                      std::vector<std::shared_ptr<Fix>>& links) const {
     const auto approach = std::make_shared<Approach>(record.id);
     approach->reserveLegs(countReferences(record));
     loadApproachTransitions(record, *approach, airport);

@@ -10,17 +10,18 @@ namespace xdata {
 
 class CIFPLoader {
 public:
-    // What one file gives its airport, built without touching the graph: in file order, each procedure with the
-    // global fixes it links to, or the reason why it was dropped.
+    // What is left of one file once its procedures are registered on their airport and connected to it: in file
+    // order, each procedure's links from the global fixes that many airports share, or the warning for a procedure
+    // that was dropped.
     struct Prepared {
         struct Entry {
-            ProcedureType type = ProcedureType::NONE;
-            std::string id;
             std::shared_ptr<Procedure> procedure;
-            std::vector<std::shared_ptr<Fix>> links;
-            std::optional<std::string> error;
+            size_t linkCount = 0;
+            std::optional<std::string> warning;
         };
         std::vector<Entry> entries;
+        // The start of every link, entry after entry. The world owns the fixes.
+        std::vector<Fix*> links;
     };
 
     explicit CIFPLoader(std::shared_ptr<World> world) : world(std::move(world)) {}
@@ -28,22 +29,24 @@ public:
     // A procedure that cannot be resolved is logged and leaves no trace in the graph.
     void load(const std::shared_ptr<Airport>& airport, const std::string& file);
 
-    // The two halves of load. Preparing only reads the world and the airport, so it may run on any thread, for
-    // several airports at once, while another thread applies what was prepared for other airports.
+    // The two halves of load. Preparing changes the airport alone and only reads the world, so it may run on any
+    // thread, for several airports at once, while another thread applies what was prepared for other airports.
     Prepared prepare(const std::shared_ptr<Airport>& airport, const std::string& file) const;
     void apply(const std::shared_ptr<Airport>& airport, const Prepared& prepared);
 
 private:
     using AirportPtr = std::shared_ptr<Airport>;
 
-    // Sets the procedure and the fixes it links to; throws where the record cannot be resolved.
-    void prepareProcedure(const AirportPtr& airport, const CIFPData& record, Prepared::Entry& entry) const;
-    std::shared_ptr<Procedure> prepareSID(const AirportPtr& airport, const CIFPData& record,
-                                          std::vector<std::shared_ptr<Fix>>& links) const;
-    std::shared_ptr<Procedure> prepareSTAR(const AirportPtr& airport, const CIFPData& record,
-                                           std::vector<std::shared_ptr<Fix>>& links) const;
-    std::shared_ptr<Procedure> prepareApproach(const AirportPtr& airport, const CIFPData& record,
-                                               std::vector<std::shared_ptr<Fix>>& links) const;
+    // Builds and registers the procedure and gives the global fixes that are to link to it; throws, having changed
+    // nothing, where the record cannot be resolved.
+    void prepareProcedure(const AirportPtr& airport, const CIFPData& record, Prepared::Entry& entry,
+                          std::vector<std::shared_ptr<Fix>>& links) const;
+    std::shared_ptr<SID> prepareSID(const AirportPtr& airport, const CIFPData& record,
+                                    std::vector<std::shared_ptr<Fix>>& links) const;
+    std::shared_ptr<STAR> prepareSTAR(const AirportPtr& airport, const CIFPData& record,
+                                      std::vector<std::shared_ptr<Fix>>& links) const;
+    std::shared_ptr<Approach> prepareApproach(const AirportPtr& airport, const CIFPData& record,
+                                              std::vector<std::shared_ptr<Fix>>& links) const;
 
     void loadRunwayTransition(const CIFPData& record, Procedure& procedure, const AirportPtr& airport) const;
     void loadCommonRoutes(const CIFPData& record, Procedure& procedure, const AirportPtr& airport) const;

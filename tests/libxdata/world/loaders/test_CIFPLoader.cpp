@@ -89,7 +89,7 @@ TEST_F(CIFPLoading, ChoosesAmongNamesakesBySectionCode) {
     EXPECT_EQ(connectionsOf("HAM", FixKind::NDB), "NDB>EGXX LCTR>EGXX");
 }
 
-TEST_F(CIFPLoading, PreparesWithoutChangingTheAirportOrTheGraph) {
+TEST_F(CIFPLoading, PreparesAllButTheLinksFromTheSharedFixes) {
     loadProcedures("");
     const std::string text = legs("SID", "1,S,RW27L", {"RW27L", "A"}) + legs("STAR", "1,P,X", {"LOST"}) +
                              legs("STAR", "1,R,X", {"B"}) + legs("STAR", "3,R,RW27L", {"B"}) +
@@ -98,15 +98,16 @@ TEST_F(CIFPLoading, PreparesWithoutChangingTheAirportOrTheGraph) {
     const auto prepared = loader.prepare(airport, dir.write("EGXX.dat", text));
     Lines entries;
     for (const auto& entry : prepared.entries) {
-        entries.push_back(fields(entry.id, entry.procedure != nullptr, entry.links.size(), entry.error.value_or("-")));
+        entries.push_back(
+            fields(entry.procedure ? entry.procedure->getID() : "-", entry.linkCount, entry.warning.value_or("-")));
     }
-    EXPECT_EQ(entries, (Lines{"S|1|1|-", "P|0|0|Couldn't find fix LOST for EGXX", "R|1|1|-", "I|1|1|-"}));
-    EXPECT_EQ(allConnections(), "|||");
-    EXPECT_EQ(airport->countProcedures(), 0u);
+    EXPECT_EQ(entries, (Lines{"-|0|-", "-|0|CIFP error in P: Couldn't find fix LOST for EGXX", "R|1|-", "I|1|-"}));
+    EXPECT_EQ(allConnections(), "S>A|||");
+    EXPECT_EQ(airport->countProcedures(), 3u);
+    EXPECT_EQ(log.lines(), Lines{});
 
     CIFPLoader(world).apply(airport, prepared);
     EXPECT_EQ(allConnections(), "S>A||R>EGXX|I>EGXX");
-    EXPECT_EQ(airport->countProcedures(), 3u);
     EXPECT_EQ(log.lines(), Lines{"w: CIFP error in P: Couldn't find fix LOST for EGXX"});
 }
 
