@@ -98,7 +98,8 @@ void produceInOrder(size_t count, unsigned threads, Produce produce, Consume con
             slot = std::move(slots[i]);
             consumed = i + 1;
         }
-        taken.notify_all();
+        // Taking one batch lets one more be produced.
+        taken.notify_one();
         size_t item = i * batchSize;
         for (Result& result : slot.results) {
             consume(item++, std::move(result));

@@ -92,10 +92,14 @@ void AirportLoader::load(const std::string& path, unsigned threads) const {
         parser.loadAirports();
         return records;
     };
-    const auto apply = [&](size_t, const std::vector<AirportData>& records) {
+    // The records are freed once the file is done: freeing them one piece at a time would make this thread wait
+    // for the locks of the heaps that the reading threads are filling.
+    std::vector<std::vector<AirportData>> applied(pieces);
+    const auto apply = [&](size_t piece, std::vector<AirportData>&& records) {
         for (const AirportData& record : records) {
             accept(record);
         }
+        applied[piece] = std::move(records);
     };
     produceInOrder(pieces, threads, read, apply);
 }
