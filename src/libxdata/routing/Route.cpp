@@ -1,5 +1,7 @@
 #include "libxdata/routing/Route.h"
 
+#include <algorithm>
+
 namespace xdata {
 
 Route::Route(std::shared_ptr<NavNode> start, std::shared_ptr<NavNode> destination)
@@ -16,8 +18,14 @@ Route::Route(std::shared_ptr<NavNode> start, std::shared_ptr<NavNode> destinatio
 void Route::find() {
     startNeighbours.clear();
     for (const auto& [edge, node] : start->getConnections()) {
-        startNeighbours.insert(node.get());
+        startNeighbours.push_back(node.get());
     }
+    std::sort(startNeighbours.begin(), startNeighbours.end());
+
+    // The same rule as checkEdge, which the finder applies without calling back for every connection.
+    std::vector<const NavNode*> procedureTargets = startNeighbours;
+    procedureTargets.push_back(destination.get());
+    finder.setLevelFilter(RouteFinder::LevelFilter{airwayLevel, std::move(procedureTargets)});
     legs = finder.findRoute(start, destination);
 }
 
@@ -57,7 +65,7 @@ void Route::iterateRouteShort(const RouteIterator& fn) const {
 // Procedures only lead out of the start or into the destination, never through an airport along the way.
 bool Route::checkEdge(const std::shared_ptr<NavEdge>& edge, const std::shared_ptr<NavNode>& node) const {
     if (edge->isProcedure()) {
-        return node == destination || startNeighbours.count(node.get()) > 0;
+        return node == destination || std::binary_search(startNeighbours.begin(), startNeighbours.end(), node.get());
     }
     return edge->supportsLevel(airwayLevel);
 }

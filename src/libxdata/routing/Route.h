@@ -6,7 +6,6 @@
 
 #include <functional>
 #include <memory>
-#include <set>
 #include <vector>
 
 namespace xdata {
@@ -52,8 +51,8 @@ private:
     AirwayLevel airwayLevel = AirwayLevel::LOWER;
     std::vector<RouteFinder::RouteDirection> legs;
 
-    // A hub has hundreds of connections: too many to scan for every procedure that a long search comes across.
-    std::set<const NavNode*> startNeighbours;
+    // Sorted. A hub has hundreds of connections: too many to scan for every procedure that a search comes across.
+    std::vector<const NavNode*> startNeighbours;
 };
 
 } // namespace xdata

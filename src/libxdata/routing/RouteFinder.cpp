@@ -1,38 +1,317 @@
 #include "libxdata/routing/RouteFinder.h"
 
+#include "libxdata/routing/SearchGraph.h"
 #include "platform/Logger.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 namespace xdata {
+
+// One search over the numbered graph, in a workspace that it borrows for its duration.
+class RouteFinder::Search {
+public:
+    enum Flag : uint32_t {
+        SEEN = 1,
+        CLOSED = 2,
+        PROCEDURE_TARGET = 4, // a procedure may lead here
+        PROCEDURE_ORIGIN = 8, // has a procedure to such a node
+    };
+    static constexpr int FLAG_BITS = 4;
+    static constexpr uint32_t LAST_GENERATION = UINT32_MAX >> FLAG_BITS;
+
+    Search(const SearchGraph& graph, RouteFinder& finder, const Location& goal)
+        : graph(graph), finder(finder), goalPlace(goal), workspace(graph.takeWorkspace()),
+          visits(workspace->visits), open(workspace->open) {
+        open.clear();
+        if (++workspace->generation > LAST_GENERATION) {
+            // After so many searches the visits of the first would count again.
+            for (SearchGraph::Visit& visit : visits) {
+                visit.state = 0;
+            }
+            workspace->generation = 1;
+        }
+        generation = workspace->generation;
+    }
+
+    Search(const Search&) = delete;
+    Search& operator=(const Search&) = delete;
+
+    ~Search() { graph.giveBack(std::move(workspace)); }
+
+    const SearchGraph& getGraph() const { return graph; }
+
+    void mark(uint32_t node, Flag flag) { setFlag(visits[node], flag); }
+
+    bool isMarked(uint32_t node, Flag flag) const { return hasFlag(visits[node], flag); }
+
+    // True when the goal has been reached; expands nodes until then.
+    template <typename Filter>
+    bool run(uint32_t start, uint32_t goal, const Filter& filter) {
+        openNode(start, getVisit(start), 0, filter);
+        for (uint32_t current = getLowestOpen(); current != SearchGraph::NONE; current = getLowestOpen()) {
+            if (current == goal) {
+                return true;
+            }
+            expand(current, filter);
+        }
+        return false;
+    }
+
+    std::vector<RouteDirection> reconstructPath(uint32_t goal, const std::shared_ptr<NavNode>& goalNode) const {
+        logger::info("Backtracking route...");
+        if (visits[goal].reachedOver == SearchGraph::NONE) {
+            return {{nullptr, goalNode}};
+        }
+        std::vector<RouteDirection> legs;
+        for (uint32_t node = goal; visits[node].reachedOver != SearchGraph::NONE;) {
+            const uint32_t connection = visits[node].reachedOver;
+            node = graph.getOrigin(connection);
+            const auto& [edge, target] = graph.getOriginal(connection);
+            legs.push_back({edge, target});
+        }
+        std::reverse(legs.begin(), legs.end());
+        return legs;
+    }
+
+private:
+    // Orders scores as their bits: integers compare faster than doubles, which need care for NaN.
+    static uint64_t toKey(double score) {
+        uint64_t bits;
+        const double normal = score + 0.0; // no -0
+        std::memcpy(&bits, &normal, sizeof bits);
+        return bits >> 63 ? ~bits : bits | (uint64_t(1) << 63);
+    }
+
+    // Of two nodes with the same score the older one goes first.
+    static bool isBefore(const SearchGraph::OpenEntry& a, const SearchGraph::OpenEntry& b) {
+        return a.key < b.key || (a.key == b.key && a.rank < b.rank);
+    }
+
+    // A heap with four children per entry: half as deep as a binary one, and the children share a cache line.
+    void push(const SearchGraph::OpenEntry& entry) {
+        size_t i = open.size();
+        open.push_back(entry);
+        while (i > 0) {
+            const size_t parent = (i - 1) / 4;
+            if (!isBefore(entry, open[parent])) {
+                break;
+            }
+            open[i] = open[parent];
+            i = parent;
+        }
+        open[i] = entry;
+    }
+
+    SearchGraph::OpenEntry pop() {
+        const SearchGraph::OpenEntry top = open.front();
+        const SearchGraph::OpenEntry last = open.back();
+        open.pop_back();
+        const size_t size = open.size();
+        if (size == 0) {
+            return top;
+        }
+        size_t i = 0;
+        for (;;) {
+            const size_t first = 4 * i + 1;
+            if (first >= size) {
+                break;
+            }
+            size_t best = first;
+            const size_t end = std::min(first + 4, size);
+            for (size_t child = first + 1; child < end; child++) {
+                if (isBefore(open[child], open[best])) {
+                    best = child;
+                }
+            }
+            if (!isBefore(open[best], last)) {
+                break;
+            }
+            open[i] = open[best];
+            i = best;
+        }
+        open[i] = last;
+        return top;
+    }
+
+    bool hasFlag(const SearchGraph::Visit& visit, Flag flag) const {
+        return visit.state >> FLAG_BITS == generation && (visit.state & flag) != 0;
+    }
+
+    void setFlag(SearchGraph::Visit& visit, Flag flag) const {
+        visit.state = (visit.state >> FLAG_BITS == generation ? visit.state : generation << FLAG_BITS) | flag;
+    }
+
+    SearchGraph::Visit& getVisit(uint32_t node) {
+        SearchGraph::Visit& visit = visits[node];
+        if (!hasFlag(visit, SEEN)) {
+            setFlag(visit, SEEN);
+            visit.reachedOver = SearchGraph::NONE;
+            visit.gScore = INFINITY;
+            visit.heuristic = graph.getNode(node).place.distanceTo(goalPlace);
+        }
+        return visit;
+    }
+
+    template <typename Filter>
+    void openNode(uint32_t node, SearchGraph::Visit& visit, double gScore, const Filter& filter) {
+        visit.gScore = gScore;
+        // A node without a valid location scores NaN: it is never expanded, and would upset the queue's order.
+        const double fScore = gScore + visit.heuristic;
+        if (std::isfinite(fScore)) {
+            // Most nodes wait a while before they are expanded: time enough to fetch what they will need.
+            filter.forEachRange(node, [this](SearchGraph::Range range) {
+                for (uint32_t index = range.begin; index < range.end; index += 4) {
+                    __builtin_prefetch(&graph.getConnection(index));
+                }
+            });
+            push({toKey(fScore), graph.getNode(node).rank, node});
+        }
+    }
+
+    // A node is queued again whenever its score changes; its outdated entries are dropped here. Of two nodes
+    // with the same score the older one goes first.
+    uint32_t getLowestOpen() {
+        while (!open.empty()) {
+            const SearchGraph::OpenEntry entry = pop();
+            const SearchGraph::Visit& visit = visits[entry.node];
+            if (!hasFlag(visit, CLOSED) && entry.key == toKey(visit.gScore + visit.heuristic)) {
+                return entry.node;
+            }
+        }
+        return SearchGraph::NONE;
+    }
+
+    template <typename Filter>
+    void prefetchNeighbours(uint32_t node, const Filter& filter) {
+        filter.forEachRange(node, [this](SearchGraph::Range range) {
+            for (uint32_t index = range.begin; index < range.end; index++) {
+                const uint32_t target = graph.getConnection(index).target;
+                if (target != SearchGraph::NONE) {
+                    __builtin_prefetch(&visits[target]);
+                    __builtin_prefetch(&graph.getNode(target));
+                }
+            }
+        });
+    }
+
+    template <typename Filter>
+    void expand(uint32_t node, const Filter& filter) {
+        // The neighbours lie anywhere in the arrays. Those of the node likely to be expanded next are on their way
+        // while this one is.
+        prefetchNeighbours(node, filter);
+        if (!open.empty()) {
+            prefetchNeighbours(open.front().node, filter);
+        }
+        SearchGraph::Visit& current = visits[node];
+        setFlag(current, CLOSED);
+        finder.expandedNodeCount++;
+        const bool hasCameFrom = current.reachedOver != SearchGraph::NONE;
+        const uint32_t cameOver = hasCameFrom ? graph.getConnection(current.reachedOver).via : 0;
+        const double changePenalty = finder.airwayChangePenalty * finder.directDistance;
+
+        filter.forEachRange(node, [&](SearchGraph::Range range) {
+            for (uint32_t index = range.begin; index < range.end; index++) {
+                const SearchGraph::Connection& connection = graph.getConnection(index);
+                if (connection.target == SearchGraph::NONE || !filter.allows(index, connection)) {
+                    continue;
+                }
+                SearchGraph::Visit& neighbour = getVisit(connection.target);
+                if (hasFlag(neighbour, CLOSED)) {
+                    continue;
+                }
+                const bool changesEdge = hasCameFrom && cameOver != connection.via;
+                const double cost = changesEdge ? connection.length + changePenalty : connection.length;
+                const double gScore = current.gScore + cost;
+                if (gScore > neighbour.gScore) {
+                    continue;
+                }
+                neighbour.reachedOver = index;
+                openNode(connection.target, neighbour, gScore, filter);
+            }
+        });
+    }
+
+    const SearchGraph& graph;
+    RouteFinder& finder;
+    const PreparedLocation goalPlace;
+    std::unique_ptr<SearchGraph::Workspace> workspace;
+    std::vector<SearchGraph::Visit>& visits;
+    std::vector<SearchGraph::OpenEntry>& open;
+    uint32_t generation;
+};
+
 namespace {
 
-// A world's nodes and edges lie scattered over hundreds of megabytes, and a long search spends much of its time
-// waiting for memory. Asking early lets those waits overlap.
-void prefetchConnections(const NavNode& node) {
-    for (const NavNode::Connection& connection : node.getConnections()) {
-        __builtin_prefetch(&connection);
-    }
-}
+// Asks the caller's filter about every connection.
+class CallingFilter {
+public:
+    CallingFilter(const SearchGraph& graph, const RouteFinder::EdgeFilter& filter) : graph(graph), filter(filter) {}
 
-void prefetchNeighbours(const NavNode& node) {
-    for (const auto& [edge, neighbour] : node.getConnections()) {
-        __builtin_prefetch(edge.get());
-        __builtin_prefetch(neighbour.get());
+    template <typename Scan>
+    void forEachRange(uint32_t node, const Scan& scan) const {
+        scan(graph.getConnections(node));
     }
-}
+
+    bool allows(uint32_t index, const SearchGraph::Connection&) const {
+        const auto& [edge, target] = graph.getOriginal(index);
+        return filter(edge, target);
+    }
+
+private:
+    const SearchGraph& graph;
+    const RouteFinder::EdgeFilter& filter;
+};
 
 } // namespace
 
-// Of two nodes with the same score the older one goes first, so that every run finds the same route.
-bool RouteFinder::OpenEntry::operator>(const OpenEntry& other) const {
-    return fScore != other.fScore ? fScore > other.fScore : serial > other.serial;
-}
+// Looks only at the airways of its level, and at procedures only where a node has one to a marked target.
+class RouteFinder::LevelRule {
+public:
+    LevelRule(Search& search, const LevelFilter& filter)
+        : search(search), graph(search.getGraph()), level(filter.level),
+          airway(level == AirwayLevel::UPPER ? SearchGraph::UPPER_AIRWAY : SearchGraph::LOWER_AIRWAY) {
+        for (const NavNode* target : filter.procedureTargets) {
+            const uint32_t index = graph.indexOf(*target);
+            if (index == SearchGraph::NONE) {
+                continue;
+            }
+            search.mark(index, Search::PROCEDURE_TARGET);
+            const auto [first, last] = graph.getProcedureOrigins(index);
+            for (auto origin = first; origin != last; ++origin) {
+                search.mark(origin->second, Search::PROCEDURE_ORIGIN);
+            }
+        }
+    }
+
+    template <typename Scan>
+    void forEachRange(uint32_t node, const Scan& scan) const {
+        scan(graph.getAirways(node, level));
+        if (search.isMarked(node, Search::PROCEDURE_ORIGIN)) {
+            scan(graph.getProcedures(node));
+        }
+    }
+
+    bool allows(uint32_t, const SearchGraph::Connection& connection) const {
+        return connection.kinds & SearchGraph::PROCEDURE ? search.isMarked(connection.target, Search::PROCEDURE_TARGET)
+                                                         : (connection.kinds & airway) != 0;
+    }
+
+private:
+    const Search& search;
+    const SearchGraph& graph;
+    const AirwayLevel level;
+    const uint8_t airway;
+};
 
 void RouteFinder::setEdgeFilter(EdgeFilter filter) {
     edgeFilter = std::move(filter);
+}
+
+void RouteFinder::setLevelFilter(std::optional<LevelFilter> filter) {
+    levelFilter = std::move(filter);
 }
 
 void RouteFinder::setReachabilityTest(ReachabilityTest test) {
@@ -46,108 +325,26 @@ void RouteFinder::setAirwayChangePenalty(float factor) {
 std::vector<RouteFinder::RouteDirection> RouteFinder::findRoute(std::shared_ptr<NavNode> start,
                                                                 std::shared_ptr<NavNode> goal) {
     logger::verbose("Searching route from %s to %s", start->getID().c_str(), goal->getID().c_str());
-    goalLocation = goal->getLocation();
-    directDistance = minCostHeuristic(start->getLocation());
+    directDistance = start->getLocation().distanceTo(goal->getLocation());
     expandedNodeCount = 0;
-    visits.clear();
-    openSet = {};
 
     const bool mayReach = start == goal || !reachabilityTest || reachabilityTest(*start, *goal);
     if (mayReach) {
-        open(getVisit(*start), 0);
-    }
-    while (Visit* current = getLowestOpen()) {
-        if (current->node == goal.get()) {
+        const auto graph = SearchGraph::containing(*start);
+        Search search(*graph, *this, goal->getLocation());
+        const uint32_t startIndex = graph->indexOf(*start);
+        // NONE when the start leads nowhere near the goal: the search then ends when it has seen all it can reach.
+        const uint32_t goalIndex = graph->indexOf(*goal);
+        const bool found = levelFilter ? search.run(startIndex, goalIndex, LevelRule(search, *levelFilter))
+                                       : search.run(startIndex, goalIndex, CallingFilter(*graph, edgeFilter));
+        if (found) {
             logger::verbose("Route found");
-            return reconstructPath(*current, goal);
+            return search.reconstructPath(goalIndex, goal);
         }
-        expand(*current);
     }
 
     logger::verbose("No route found");
     throw std::runtime_error("No route found");
-}
-
-RouteFinder::Visit& RouteFinder::getVisit(const NavNode& node) {
-    auto [entry, isNew] = visits.try_emplace(&node);
-    Visit& visit = entry->second;
-    if (isNew) {
-        prefetchConnections(node);
-        visit.node = &node;
-        visit.location = node.getLocation();
-        visit.heuristic = minCostHeuristic(visit.location);
-    }
-    return visit;
-}
-
-void RouteFinder::open(Visit& visit, double gScore) {
-    visit.gScore = gScore;
-
-    // A node without a valid location scores NaN: it is never expanded, and would upset the queue's order.
-    if (std::isfinite(visit.getFScore())) {
-        openSet.push({visit.getFScore(), visit.node->getSerial(), &visit});
-    }
-}
-
-// A node is queued again whenever its score changes; its outdated entries are dropped here.
-RouteFinder::Visit* RouteFinder::getLowestOpen() {
-    while (!openSet.empty()) {
-        const OpenEntry entry = openSet.top();
-        openSet.pop();
-        if (!entry.visit->closed && entry.fScore == entry.visit->getFScore()) {
-            return entry.visit;
-        }
-    }
-    return nullptr;
-}
-
-void RouteFinder::expand(Visit& current) {
-    current.closed = true;
-    ++expandedNodeCount;
-    prefetchNeighbours(*current.node);
-
-    for (const NavNode::Connection& connection : current.node->getConnections()) {
-        const auto& [edge, node] = connection;
-        if (!edge || !node || !edgeFilter(edge, node)) {
-            continue;
-        }
-        Visit& neighbour = getVisit(*node);
-        if (neighbour.closed) {
-            continue;
-        }
-        const double gScore = current.gScore + cost(current, *edge, neighbour);
-        if (gScore > neighbour.gScore) {
-            continue;
-        }
-        neighbour.cameFrom = &current;
-        neighbour.reachedOver = &connection;
-        open(neighbour, gScore);
-    }
-}
-
-double RouteFinder::minCostHeuristic(const Location& from) const {
-    return from.distanceTo(goalLocation);
-}
-
-double RouteFinder::cost(const Visit& from, const NavEdge& via, const Visit& to) const {
-    const double distance = from.location.distanceTo(to.location);
-    const bool changesEdge = from.reachedOver && std::get<0>(*from.reachedOver).get() != &via;
-    return changesEdge ? distance + airwayChangePenalty * directDistance : distance;
-}
-
-std::vector<RouteFinder::RouteDirection> RouteFinder::reconstructPath(const Visit& last,
-                                                                      const std::shared_ptr<NavNode>& goal) {
-    logger::info("Backtracking route...");
-    if (!last.cameFrom) {
-        return {{nullptr, goal}};
-    }
-    std::vector<RouteDirection> legs;
-    for (const Visit* visit = &last; visit->cameFrom; visit = visit->cameFrom) {
-        const auto& [edge, node] = *visit->reachedOver;
-        legs.push_back({edge, node});
-    }
-    std::reverse(legs.begin(), legs.end());
-    return legs;
 }
 
 } // namespace xdata

@@ -1,14 +1,12 @@
 // A* search through the navigation graph for the route with the least great-circle length.
-// The graph must not change during a search.
+// The graph must not change during a search. Searches of different finders may run at the same time.
 #pragma once
 
 #include "libxdata/world/NavNode.h"
 
 #include <functional>
-#include <limits>
 #include <memory>
-#include <queue>
-#include <unordered_map>
+#include <optional>
 #include <vector>
 
 namespace xdata {
@@ -26,6 +24,15 @@ public:
 
     void setEdgeFilter(EdgeFilter filter);
 
+    // The filter of a route, in a form that the search applies from its own tables, faster than calling the edge
+    // filter for every connection: airways of the level, and procedures only where they lead to one of the
+    // targets. Used instead of the edge filter while set; it must decide as the edge filter does.
+    struct LevelFilter {
+        AirwayLevel level;
+        std::vector<const NavNode*> procedureTargets;
+    };
+    void setLevelFilter(std::optional<LevelFilter> filter);
+
     // False only where the filter certainly leaves no way from the first node to the second: the search then
     // fails at once. Optional.
     using ReachabilityTest = std::function<bool(const NavNode&, const NavNode&)>;
@@ -42,46 +49,15 @@ public:
     size_t getExpandedNodeCount() const { return expandedNodeCount; }
 
 private:
-    static constexpr double UNREACHED = std::numeric_limits<double>::infinity();
-
-    // What the search knows about a node. The pointers are only followed while it runs.
-    struct Visit {
-        const NavNode* node = nullptr;
-        Location location;
-        const Visit* cameFrom = nullptr;
-        const NavNode::Connection* reachedOver = nullptr;
-        double heuristic = 0;
-        double gScore = UNREACHED;
-        bool closed = false;
-
-        double getFScore() const { return gScore + heuristic; }
-    };
-
-    struct OpenEntry {
-        double fScore;
-        uint64_t serial;
-        Visit* visit;
-
-        bool operator>(const OpenEntry& other) const;
-    };
-
-    Visit& getVisit(const NavNode& node);
-    void open(Visit& visit, double gScore);
-    Visit* getLowestOpen();
-    void expand(Visit& current);
-    double minCostHeuristic(const Location& from) const;
-    double cost(const Visit& from, const NavEdge& via, const Visit& to) const;
-    static std::vector<RouteDirection> reconstructPath(const Visit& last, const std::shared_ptr<NavNode>& goal);
+    class Search;
+    class LevelRule;
 
     EdgeFilter edgeFilter;
+    std::optional<LevelFilter> levelFilter;
     ReachabilityTest reachabilityTest;
     float airwayChangePenalty = 0;
-
-    Location goalLocation;
     double directDistance = 0;
     size_t expandedNodeCount = 0;
-    std::unordered_map<const NavNode*, Visit> visits;
-    std::priority_queue<OpenEntry, std::vector<OpenEntry>, std::greater<>> openSet;
 };
 
 } // namespace xdata

@@ -24,10 +24,16 @@ bool Location::isValid() const {
 }
 
 double Location::distanceTo(const Location& other) const {
-    const double lat1 = toRadians(latitude);
-    const double lat2 = toRadians(other.latitude);
-    const double deltaLon = toRadians(other.longitude) - toRadians(longitude);
-    const double term = haversine(lat2 - lat1) + std::cos(lat1) * std::cos(lat2) * haversine(deltaLon);
+    return PreparedLocation(*this).distanceTo(PreparedLocation(other));
+}
+
+PreparedLocation::PreparedLocation(const Location& location)
+    : latitude(toRadians(location.latitude)), longitude(toRadians(location.longitude)),
+      cosLatitude(std::cos(latitude)) {}
+
+double PreparedLocation::distanceTo(const PreparedLocation& other) const {
+    const double deltaLon = other.longitude - longitude;
+    const double term = haversine(other.latitude - latitude) + cosLatitude * other.cosLatitude * haversine(deltaLon);
 
     // Rounding can push the term past 1 for antipodes, which would make the root NaN.
     const double a = std::clamp(term, 0.0, 1.0);

@@ -20,4 +20,16 @@ struct Location {
     double distanceTo(const Location& other) const;
 };
 
+// A location prepared for many distances: its angles in radians and the cosine of its latitude. The distance
+// between two of these is that of their locations, to the last bit.
+struct PreparedLocation {
+    double latitude;
+    double longitude;
+    double cosLatitude;
+
+    explicit PreparedLocation(const Location& location);
+
+    double distanceTo(const PreparedLocation& other) const;
+};
+
 } // namespace xdata

@@ -109,7 +109,12 @@ bool NavNode::isConnectedTo(const std::shared_ptr<NavNode>& node) const {
                        [&node](const Connection& connection) { return std::get<1>(connection) == node; });
 }
 
+uint32_t NavNode::getGraphVersion() {
+    return graphVersion.load(std::memory_order_relaxed);
+}
+
 void NavNode::disconnect() {
+    graphVersion.fetch_add(1, std::memory_order_relaxed);
     connections.clear();
 }
 

@@ -46,6 +46,10 @@ public:
     // Labels every node that the given ones lead to, and those.
     static void labelComponents(const std::vector<NavNode*>& nodes);
 
+    // Changes whenever a connection of any node is added or removed, and at every labelling: what was learnt
+    // about the graph holds while this stays the same.
+    static uint32_t getGraphVersion();
+
 private:
     const uint64_t serial;
     std::vector<Connection> connections;

@@ -1,0 +1,148 @@
+// The part of the navigation graph that a node leads to, laid out flat for the route search: numbered nodes, the
+// connections of each side by side, their lengths measured once. The nodes of a world lie scattered over
+// hundreds of megabytes; these arrays hold what a search reads in a few, numbered along a curve through the map
+// so that what a search reads together lies together.
+// Made on the first search from a node and kept, shared by every search, until any connection changes.
+#pragma once
+
+#include "libxdata/world/NavNode.h"
+
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace xdata {
+
+class SearchGraph {
+public:
+    static constexpr uint32_t NONE = std::numeric_limits<uint32_t>::max();
+
+    // What an edge is, for filters that need not ask it.
+    enum EdgeKind : uint8_t {
+        PROCEDURE = 1,
+        UPPER_AIRWAY = 2,
+        LOWER_AIRWAY = 4,
+    };
+
+    // A node's connections end where those of the next node begin. Those of each airway level and the
+    // procedures lie side by side: upper only, both levels, lower only, procedures, then those never followed.
+    // Where that would change the order of two connections to the same node, they keep the node's own order and
+    // each level's range covers them all.
+    struct Node {
+        PreparedLocation place;
+        uint32_t firstConnection;
+        uint32_t rank; // by creation: ties between nodes go by it, the same on every run
+        // From the first connection; TO_END for the end.
+        uint16_t bothLevels;
+        uint16_t lowerOnly;
+        uint16_t procedures;
+    };
+    static constexpr uint16_t TO_END = std::numeric_limits<uint16_t>::max();
+
+    struct Range {
+        uint32_t begin;
+        uint32_t end;
+    };
+
+    // A procedure's target and the node it leaves.
+    using ProcedureOrigin = std::pair<uint32_t, uint32_t>;
+
+    struct Connection {
+        uint32_t target; // NONE where the edge or the node is missing
+        uint32_t via : 29; // the same number for every connection over one edge
+        uint32_t kinds : 3;
+        double length; // great-circle distance, metres
+    };
+
+    // The state of one search, kept between searches so that none allocates or clears much.
+    struct Visit {
+        // The search's generation, shifted, and its flags: a visit of another generation counts as none.
+        uint32_t state;
+        uint32_t reachedOver; // connection index, NONE for none
+        double gScore;
+        double heuristic;
+    };
+
+    struct OpenEntry {
+        uint64_t key; // of the f-score, in the same order
+        uint32_t rank;
+        uint32_t node;
+    };
+
+    struct Workspace {
+        uint32_t generation = 0;
+        std::vector<Visit> visits;
+        std::vector<OpenEntry> open;
+    };
+
+    // The graph that holds the node and everything it leads to, made when there is none for the graph as it is
+    // now. Thread-safe.
+    static std::shared_ptr<const SearchGraph> containing(const NavNode& node);
+
+    // Numbers the root and every node it leads to.
+    explicit SearchGraph(const NavNode& root);
+    SearchGraph(const SearchGraph&) = delete;
+    SearchGraph& operator=(const SearchGraph&) = delete;
+
+    // NONE when the node is not part of this graph.
+    uint32_t indexOf(const NavNode& node) const;
+
+    size_t getNodeCount() const { return originals.size(); }
+    uint32_t getVersion() const { return version; }
+    const Node& getNode(uint32_t index) const { return nodes[index]; }
+    const Connection& getConnection(uint32_t index) const { return connections[index]; }
+
+    // The nodes with a procedure leading to the target, in order.
+    std::pair<const ProcedureOrigin*, const ProcedureOrigin*> getProcedureOrigins(uint32_t target) const;
+
+    Range getConnections(uint32_t node) const { return {nodes[node].firstConnection, nodes[node + 1].firstConnection}; }
+    // Those over airways of the level, and maybe some others.
+    Range getAirways(uint32_t node, AirwayLevel level) const;
+    // None or some of the procedures.
+    Range getProcedures(uint32_t node) const;
+
+    // The node that a connection leaves.
+    uint32_t getOrigin(uint32_t connection) const { return origins[connection].node; }
+
+    // The node's own connection behind a connection here, with its shared edge and target.
+    const NavNode::Connection& getOriginal(uint32_t connection) const {
+        return originals[origins[connection].node]->getConnections()[origins[connection].position];
+    }
+
+    // One workspace per search running at the same time; given back when it ends. Thread-safe.
+    std::unique_ptr<Workspace> takeWorkspace() const;
+    void giveBack(std::unique_ptr<Workspace> workspace) const;
+
+private:
+    class Builder;
+
+    struct Entry {
+        const NavNode* node;
+        uint64_t serial; // a node created later at the same address is another node
+        uint32_t index;
+    };
+
+    uint32_t indexOf(const NavNode* address, uint64_t serial) const;
+
+    uint32_t version;
+    // Never followed for the graph's own lookups: the node may be gone when the graph is outdated.
+    const NavNode* rootAddress;
+    uint64_t rootSerial;
+    std::vector<Node> nodes; // with one more at the end, where the last node's connections end
+    std::vector<const NavNode*> originals;
+    std::vector<Connection> connections;
+    struct Origin {
+        uint32_t node;
+        uint32_t position; // in the node's own list
+    };
+    std::vector<Origin> origins; // of each connection
+    std::vector<ProcedureOrigin> procedureOrigins; // sorted
+    std::vector<Entry> byAddress;
+
+    mutable std::mutex spareMutex;
+    mutable std::vector<std::unique_ptr<Workspace>> spareWorkspaces;
+};
+
+} // namespace xdata
