@@ -24,8 +24,9 @@ public:
 
     Search(const SearchGraph& graph, RouteFinder& finder, const Location& goal)
         : graph(graph), finder(finder), goalPlace(goal), workspace(graph.takeWorkspace()),
-          visits(workspace->visits), open(workspace->open) {
+          visits(workspace->visits), open(workspace->open), recentlyQueued(workspace->recentlyQueued) {
         open.clear();
+        recentlyQueued.clear();
         if (++workspace->generation > LAST_GENERATION) {
             // After so many searches the visits of the first would count again.
             for (SearchGraph::Visit& visit : visits) {
@@ -87,7 +88,8 @@ private:
 
     // Of two nodes with the same score the older one goes first.
     static bool isBefore(const SearchGraph::OpenEntry& a, const SearchGraph::OpenEntry& b) {
-        return a.key < b.key || (a.key == b.key && a.rank < b.rank);
+        // Without branches: which of two entries goes first is as good as random.
+        return (a.key < b.key) | ((a.key == b.key) & (a.rank < b.rank));
     }
 
     // A heap with four children per entry: half as deep as a binary one, and the children share a cache line.
@@ -162,12 +164,9 @@ private:
         const double fScore = gScore + visit.heuristic;
         if (std::isfinite(fScore)) {
             // Most nodes wait a while before they are expanded: time enough to fetch what they will need.
-            filter.forEachRange(node, [this](SearchGraph::Range range) {
-                for (uint32_t index = range.begin; index < range.end; index += 4) {
-                    __builtin_prefetch(&graph.getConnection(index));
-                }
-            });
+            filter.forEachRange(node, [this](SearchGraph::Range range) { prefetch(range); });
             push({toKey(fScore), graph.getNode(node).rank, node});
+            recentlyQueued.push_back(node);
         }
     }
 
@@ -182,6 +181,18 @@ private:
             }
         }
         return SearchGraph::NONE;
+    }
+
+    void prefetch(SearchGraph::Range range) const {
+        if (range.begin == range.end) {
+            return;
+        }
+        constexpr uintptr_t LINE = 64;
+        const auto first = reinterpret_cast<uintptr_t>(&graph.getConnection(range.begin)) & ~(LINE - 1);
+        const auto last = reinterpret_cast<uintptr_t>(&graph.getConnection(range.end - 1));
+        for (uintptr_t line = first; line <= last; line += LINE) {
+            __builtin_prefetch(reinterpret_cast<const void*>(line));
+        }
     }
 
     template <typename Filter>
@@ -199,38 +210,35 @@ private:
 
     template <typename Filter>
     void expand(uint32_t node, const Filter& filter) {
-        // The neighbours lie anywhere in the arrays. Those of the node likely to be expanded next are on their way
-        // while this one is.
-        prefetchNeighbours(node, filter);
-        if (!open.empty()) {
-            prefetchNeighbours(open.front().node, filter);
+        // The neighbours lie anywhere in the arrays. The next node to be expanded is often one just queued:
+        // the connections of those were asked for when they were queued, and now their neighbours are.
+        for (const uint32_t queued : recentlyQueued) {
+            prefetchNeighbours(queued, filter);
         }
+        recentlyQueued.clear();
+        prefetchNeighbours(node, filter);
         SearchGraph::Visit& current = visits[node];
         setFlag(current, CLOSED);
         finder.expandedNodeCount++;
-        const bool hasCameFrom = current.reachedOver != SearchGraph::NONE;
-        const uint32_t cameOver = hasCameFrom ? graph.getConnection(current.reachedOver).via : 0;
+        // Without a penalty the edge taken before makes no difference, and need not be looked up.
         const double changePenalty = finder.airwayChangePenalty * finder.directDistance;
+        const bool mayChangeCost = changePenalty != 0;
+        const bool hasCameFrom = mayChangeCost && current.reachedOver != SearchGraph::NONE;
+        const uint32_t cameOver = hasCameFrom ? graph.getConnection(current.reachedOver).via : 0;
 
-        filter.forEachRange(node, [&](SearchGraph::Range range) {
-            for (uint32_t index = range.begin; index < range.end; index++) {
-                const SearchGraph::Connection& connection = graph.getConnection(index);
-                if (connection.target == SearchGraph::NONE || !filter.allows(index, connection)) {
-                    continue;
-                }
-                SearchGraph::Visit& neighbour = getVisit(connection.target);
-                if (hasFlag(neighbour, CLOSED)) {
-                    continue;
-                }
-                const bool changesEdge = hasCameFrom && cameOver != connection.via;
-                const double cost = changesEdge ? connection.length + changePenalty : connection.length;
-                const double gScore = current.gScore + cost;
-                if (gScore > neighbour.gScore) {
-                    continue;
-                }
-                neighbour.reachedOver = index;
-                openNode(connection.target, neighbour, gScore, filter);
+        filter.forEachFollowed(node, [&](uint32_t index, const SearchGraph::Connection& connection) {
+            SearchGraph::Visit& neighbour = getVisit(connection.target);
+            if (hasFlag(neighbour, CLOSED)) {
+                return;
             }
+            const bool changesEdge = hasCameFrom && cameOver != connection.via;
+            const double cost = changesEdge ? connection.length + changePenalty : connection.length;
+            const double gScore = current.gScore + cost;
+            if (gScore > neighbour.gScore) {
+                return;
+            }
+            neighbour.reachedOver = index;
+            openNode(connection.target, neighbour, gScore, filter);
         });
     }
 
@@ -240,6 +248,7 @@ private:
     std::unique_ptr<SearchGraph::Workspace> workspace;
     std::vector<SearchGraph::Visit>& visits;
     std::vector<SearchGraph::OpenEntry>& open;
+    std::vector<uint32_t>& recentlyQueued;
     uint32_t generation;
 };
 
@@ -252,12 +261,22 @@ public:
 
     template <typename Scan>
     void forEachRange(uint32_t node, const Scan& scan) const {
-        scan(graph.getConnections(node));
+        for (const auto section : {SearchGraph::UPPER_SECTION, SearchGraph::LOWER_SECTION, SearchGraph::OTHER_SECTION}) {
+            scan(graph.getSection(node, section));
+        }
     }
 
-    bool allows(uint32_t index, const SearchGraph::Connection&) const {
-        const auto& [edge, target] = graph.getOriginal(index);
-        return filter(edge, target);
+    // In the node's own order, as the filter may count on.
+    template <typename Follow>
+    void forEachFollowed(uint32_t node, const Follow& follow) const {
+        const auto& own = graph.getOwnConnections(node);
+        for (uint32_t position = 0; position < own.size(); position++) {
+            const uint32_t index = graph.getCompactIndex(node, position);
+            const SearchGraph::Connection& connection = graph.getConnection(index);
+            if (connection.target != SearchGraph::NONE && filter(std::get<0>(own[position]), std::get<1>(own[position]))) {
+                follow(index, connection);
+            }
+        }
     }
 
 private:
@@ -294,12 +313,24 @@ public:
         }
     }
 
-    bool allows(uint32_t, const SearchGraph::Connection& connection) const {
+    template <typename Follow>
+    void forEachFollowed(uint32_t node, const Follow& follow) const {
+        forEachRange(node, [this, &follow](SearchGraph::Range range) {
+            for (uint32_t index = range.begin; index < range.end; index++) {
+                const SearchGraph::Connection& connection = graph.getConnection(index);
+                if (connection.target != SearchGraph::NONE && allows(connection)) {
+                    follow(index, connection);
+                }
+            }
+        });
+    }
+
+private:
+    bool allows(const SearchGraph::Connection& connection) const {
         return connection.kinds & SearchGraph::PROCEDURE ? search.isMarked(connection.target, Search::PROCEDURE_TARGET)
                                                          : (connection.kinds & airway) != 0;
     }
 
-private:
     const Search& search;
     const SearchGraph& graph;
     const AirwayLevel level;

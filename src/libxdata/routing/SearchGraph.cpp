@@ -133,57 +133,94 @@ public:
             newIndexes[order[i]] = i;
         }
 
+        // Each section holds the connections of every node, in the order of the nodes.
+        std::vector<Placed> sections[SECTIONS];
+        std::vector<uint32_t> ownStarts;
+        ownStarts.reserve(count);
         graph.nodes.reserve(count + 1);
         graph.originals.reserve(count);
-        graph.connections.reserve(pending.size());
-        graph.origins.reserve(pending.size());
         graph.byAddress.reserve(count);
+        uint32_t ownCount = 0;
         for (uint32_t i = 0; i < count; i++) {
             const uint32_t old = order[i];
             graph.originals.push_back(found[old]);
             graph.byAddress.push_back({found[old], serials[old], i});
+            ownStarts.push_back(ownCount);
+            ownCount += starts[old + 1] - starts[old];
 
-            connectionsOfNode.clear();
-            for (uint32_t k = starts[old]; k < starts[old + 1]; k++) {
-                const Pending& connection = pending[k];
-                const uint8_t kinds = connection.target == NONE ? 0 : edgeKinds[connection.via];
-                connectionsOfNode.push_back({k - starts[old], groupOf(connection, kinds), kinds, connection});
-            }
-            Node node{places[old], static_cast<uint32_t>(graph.connections.size()), ranks[old], 0, TO_END, TO_END};
-            if (connectionsOfNode.size() < TO_END && mayBeGrouped()) {
-                std::stable_sort(connectionsOfNode.begin(), connectionsOfNode.end(),
-                                 [](const Item& a, const Item& b) { return a.group < b.group; });
-                const auto startOf = [this](uint8_t group) {
-                    const auto start = std::find_if(connectionsOfNode.begin(), connectionsOfNode.end(),
-                                                    [group](const Item& item) { return item.group >= group; });
-                    return static_cast<uint16_t>(start - connectionsOfNode.begin());
-                };
-                node.bothLevels = startOf(BOTH_LEVELS);
-                node.lowerOnly = startOf(LOWER_ONLY);
-                node.procedures = startOf(PROCEDURES);
+            Node node{places[old], ranks[old], {}};
+            for (size_t section = 0; section < SECTIONS; section++) {
+                node.sectionStarts[section] = static_cast<uint32_t>(sections[section].size());
             }
             graph.nodes.push_back(node);
 
-            for (const Item& item : connectionsOfNode) {
-                const Pending& connection = item.connection;
-                graph.origins.push_back({i, item.position});
-                if (connection.target == NONE) {
-                    graph.connections.push_back({NONE, 0, 0, 0});
-                    continue;
+            connectionsOfNode.clear();
+            for (uint32_t k = starts[old]; k < starts[old + 1]; k++) {
+                const Pending& pendingConnection = pending[k];
+                Connection connection{NONE, 0, 0, 0};
+                if (pendingConnection.target != NONE) {
+                    const uint32_t target = newIndexes[pendingConnection.target];
+                    connection = {target, pendingConnection.via, edgeKinds[pendingConnection.via],
+                                  places[old].distanceTo(places[pendingConnection.target])};
                 }
-                const uint32_t target = newIndexes[connection.target];
-                graph.connections.push_back(
-                    {target, connection.via, item.kinds, places[old].distanceTo(places[connection.target])});
-                if (item.group == PROCEDURES) {
-                    graph.procedureOrigins.push_back({target, i});
+                connectionsOfNode.push_back({groupOf(connection), {connection, {i, k - starts[old]}}});
+            }
+            if (!mayBeGrouped()) {
+                // Both levels scan everything, in the node's own order.
+                for (const Item& item : connectionsOfNode) {
+                    sections[UPPER_SECTION].push_back(item.placed);
+                    sections[LOWER_SECTION].push_back(item.placed);
                 }
+                continue;
+            }
+            for (const uint8_t group : {UPPER_ONLY, BOTH_LEVELS}) {
+                place(group, sections[UPPER_SECTION]);
+            }
+            for (const uint8_t group : {BOTH_LEVELS, LOWER_ONLY}) {
+                place(group, sections[LOWER_SECTION]);
+            }
+            for (const uint8_t group : {PROCEDURES, NEVER_FOLLOWED}) {
+                place(group, sections[OTHER_SECTION]);
             }
         }
-        const auto end = static_cast<uint32_t>(graph.connections.size());
-        graph.nodes.push_back({PreparedLocation(Location()), end, NONE, 0, 0, 0});
+
+        uint32_t sectionStarts[SECTIONS];
+        for (size_t section = 0; section < SECTIONS; section++) {
+            sectionStarts[section] = static_cast<uint32_t>(graph.connections.size());
+            for (const Placed& placed : sections[section]) {
+                graph.connections.push_back(placed.connection);
+                graph.origins.push_back(placed.origin);
+            }
+        }
+        Node end{PreparedLocation(Location()), NONE, {}};
+        for (size_t section = 0; section < SECTIONS; section++) {
+            for (Node& node : graph.nodes) {
+                node.sectionStarts[section] += sectionStarts[section];
+            }
+            end.sectionStarts[section] = sectionStarts[section] + static_cast<uint32_t>(sections[section].size());
+        }
+        graph.nodes.push_back(end);
+
+        // The copy in the upper section stands for a connection over both levels.
+        graph.compactIndexes.resize(ownCount);
+        for (const size_t section : {OTHER_SECTION, LOWER_SECTION, UPPER_SECTION}) {
+            for (uint32_t k = 0; k < sections[section].size(); k++) {
+                const Origin& origin = sections[section][k].origin;
+                graph.compactIndexes[ownStarts[origin.node] + origin.position] = sectionStarts[section] + k;
+            }
+        }
+        graph.ownStarts = std::move(ownStarts);
+        for (uint32_t k = 0; k < sections[OTHER_SECTION].size(); k++) {
+            const Placed& placed = sections[OTHER_SECTION][k];
+            if (placed.connection.kinds & PROCEDURE && placed.connection.target != NONE) {
+                graph.procedureOrigins.push_back({placed.connection.target, placed.origin.node});
+            }
+        }
         std::sort(graph.byAddress.begin(), graph.byAddress.end(),
                   [](const Entry& a, const Entry& b) { return a.node < b.node; });
         std::sort(graph.procedureOrigins.begin(), graph.procedureOrigins.end());
+        graph.procedureOrigins.erase(std::unique(graph.procedureOrigins.begin(), graph.procedureOrigins.end()),
+                                     graph.procedureOrigins.end());
     }
 
 private:
@@ -192,24 +229,27 @@ private:
         uint32_t via;
     };
 
-    // The order in which a node's connections are laid out: the airways of one level then lie side by side.
+    // What a node's connection is to the sections: the airways of each level then lie side by side.
     enum Group : uint8_t { UPPER_ONLY, BOTH_LEVELS, LOWER_ONLY, PROCEDURES, NEVER_FOLLOWED };
 
-    struct Item {
-        uint32_t position;
-        uint8_t group;
-        uint8_t kinds;
-        Pending connection;
+    struct Placed {
+        Connection connection;
+        Origin origin;
     };
 
-    static uint8_t groupOf(const Pending& connection, uint8_t kinds) {
+    struct Item {
+        uint8_t group;
+        Placed placed;
+    };
+
+    static uint8_t groupOf(const Connection& connection) {
         if (connection.target == NONE) {
             return NEVER_FOLLOWED;
         }
-        if (kinds & PROCEDURE) {
+        if (connection.kinds & PROCEDURE) {
             return PROCEDURES;
         }
-        switch (kinds & (UPPER_AIRWAY | LOWER_AIRWAY)) {
+        switch (connection.kinds & (UPPER_AIRWAY | LOWER_AIRWAY)) {
         case UPPER_AIRWAY:
             return UPPER_ONLY;
         case UPPER_AIRWAY | LOWER_AIRWAY:
@@ -221,18 +261,37 @@ private:
         }
     }
 
-    // Of two connections to one node, the later wins a tie: grouping must not change their order.
+    void place(uint8_t group, std::vector<Placed>& section) const {
+        for (const Item& item : connectionsOfNode) {
+            if (item.group == group) {
+                section.push_back(item.placed);
+            }
+        }
+    }
+
+    // Of two connections to one node, the later wins a tie: grouping must not change the order of two that one
+    // search may both follow. No search follows both an upper-only and a lower-only airway.
+    static bool mayBothBeFollowed(uint8_t a, uint8_t b) {
+        return a != b && !(a == UPPER_ONLY && b == LOWER_ONLY) && !(a == LOWER_ONLY && b == UPPER_ONLY);
+    }
+
     bool mayBeGrouped() {
         items.clear();
         std::copy_if(connectionsOfNode.begin(), connectionsOfNode.end(), std::back_inserter(items),
                      [](const Item& item) { return item.group != NEVER_FOLLOWED; });
         std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-            return a.connection.target != b.connection.target ? a.connection.target < b.connection.target
-                                                              : a.group < b.group;
+            return a.placed.connection.target < b.placed.connection.target;
         });
-        for (size_t i = 1; i < items.size(); i++) {
-            if (items[i].connection.target == items[i - 1].connection.target && items[i].group != items[i - 1].group) {
-                return false;
+        for (size_t first = 0, end = 0; first < items.size(); first = end) {
+            while (end < items.size() && items[end].placed.connection.target == items[first].placed.connection.target) {
+                end++;
+            }
+            for (size_t a = first; a < end; a++) {
+                for (size_t b = a + 1; b < end; b++) {
+                    if (mayBothBeFollowed(items[a].group, items[b].group)) {
+                        return false;
+                    }
+                }
             }
         }
         return true;
@@ -319,22 +378,6 @@ SearchGraph::getProcedureOrigins(uint32_t target) const {
                                         [](const auto& a, const auto& b) { return a.first < b.first; });
     return {procedureOrigins.data() + (range.first - procedureOrigins.begin()),
             procedureOrigins.data() + (range.second - procedureOrigins.begin())};
-}
-
-SearchGraph::Range SearchGraph::getAirways(uint32_t node, AirwayLevel level) const {
-    const Node& data = nodes[node];
-    const uint32_t end = nodes[node + 1].firstConnection;
-    const auto at = [&data, end](uint16_t offset) { return offset == TO_END ? end : data.firstConnection + offset; };
-    if (level == AirwayLevel::UPPER) {
-        return {data.firstConnection, at(data.lowerOnly)};
-    }
-    return {at(data.bothLevels), at(data.procedures)};
-}
-
-SearchGraph::Range SearchGraph::getProcedures(uint32_t node) const {
-    const uint32_t end = nodes[node + 1].firstConnection;
-    const uint16_t offset = nodes[node].procedures;
-    return {offset == TO_END ? end : nodes[node].firstConnection + offset, end};
 }
 
 std::unique_ptr<SearchGraph::Workspace> SearchGraph::takeWorkspace() const {

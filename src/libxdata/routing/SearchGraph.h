@@ -26,20 +26,18 @@ public:
         LOWER_AIRWAY = 4,
     };
 
-    // A node's connections end where those of the next node begin. Those of each airway level and the
-    // procedures lie side by side: upper only, both levels, lower only, procedures, then those never followed.
-    // Where that would change the order of two connections to the same node, they keep the node's own order and
-    // each level's range covers them all.
+    // The connections lie in sections, each holding those of every node in the order of the nodes: the upper
+    // airways (over the upper level only, then over both), the lower airways (both, then lower only), and the
+    // others. Where that would change the order of two connections to the same node that one search may both
+    // follow, the node's own list in its own order stands for both levels, and it has no others.
+    enum Section { UPPER_SECTION, LOWER_SECTION, OTHER_SECTION, SECTIONS };
+
+    // A node's connections in a section end where those of the next node begin.
     struct Node {
         PreparedLocation place;
-        uint32_t firstConnection;
         uint32_t rank; // by creation: ties between nodes go by it, the same on every run
-        // From the first connection; TO_END for the end.
-        uint16_t bothLevels;
-        uint16_t lowerOnly;
-        uint16_t procedures;
+        uint32_t sectionStarts[SECTIONS];
     };
-    static constexpr uint16_t TO_END = std::numeric_limits<uint16_t>::max();
 
     struct Range {
         uint32_t begin;
@@ -75,6 +73,7 @@ public:
         uint32_t generation = 0;
         std::vector<Visit> visits;
         std::vector<OpenEntry> open;
+        std::vector<uint32_t> recentlyQueued;
     };
 
     // The graph that holds the node and everything it leads to, made when there is none for the graph as it is
@@ -97,11 +96,26 @@ public:
     // The nodes with a procedure leading to the target, in order.
     std::pair<const ProcedureOrigin*, const ProcedureOrigin*> getProcedureOrigins(uint32_t target) const;
 
-    Range getConnections(uint32_t node) const { return {nodes[node].firstConnection, nodes[node + 1].firstConnection}; }
+    Range getSection(uint32_t node, Section section) const {
+        return {nodes[node].sectionStarts[section], nodes[node + 1].sectionStarts[section]};
+    }
+
     // Those over airways of the level, and maybe some others.
-    Range getAirways(uint32_t node, AirwayLevel level) const;
+    Range getAirways(uint32_t node, AirwayLevel level) const {
+        return getSection(node, level == AirwayLevel::UPPER ? UPPER_SECTION : LOWER_SECTION);
+    }
+
     // None or some of the procedures.
-    Range getProcedures(uint32_t node) const;
+    Range getProcedures(uint32_t node) const { return getSection(node, OTHER_SECTION); }
+
+    const std::vector<NavNode::Connection>& getOwnConnections(uint32_t node) const {
+        return originals[node]->getConnections();
+    }
+
+    // Of a node's own connection, by its position in the node's list.
+    uint32_t getCompactIndex(uint32_t node, uint32_t position) const {
+        return compactIndexes[ownStarts[node] + position];
+    }
 
     // The node that a connection leaves.
     uint32_t getOrigin(uint32_t connection) const { return origins[connection].node; }
@@ -138,6 +152,8 @@ private:
         uint32_t position; // in the node's own list
     };
     std::vector<Origin> origins; // of each connection
+    std::vector<uint32_t> compactIndexes; // of the connections in each node's own order
+    std::vector<uint32_t> ownStarts; // of each node's own connections there
     std::vector<ProcedureOrigin> procedureOrigins; // sorted
     std::vector<Entry> byAddress;
 
