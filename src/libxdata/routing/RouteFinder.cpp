@@ -118,15 +118,19 @@ private:
         size_t i = 0;
         for (;;) {
             const size_t first = 4 * i + 1;
-            if (first >= size) {
-                break;
-            }
-            size_t best = first;
-            const size_t end = std::min(first + 4, size);
-            for (size_t child = first + 1; child < end; child++) {
-                if (isBefore(open[child], open[best])) {
-                    best = child;
+            size_t best;
+            if (first + 3 < size) {
+                // Two pairs, then their winners: the first two comparisons do not wait for each other.
+                const size_t left = isBefore(open[first + 1], open[first]) ? first + 1 : first;
+                const size_t right = isBefore(open[first + 3], open[first + 2]) ? first + 3 : first + 2;
+                best = isBefore(open[right], open[left]) ? right : left;
+            } else if (first < size) {
+                best = first;
+                for (size_t child = first + 1; child < size; child++) {
+                    best = isBefore(open[child], open[best]) ? child : best;
                 }
+            } else {
+                break;
             }
             if (!isBefore(open[best], last)) {
                 break;
