@@ -228,14 +228,14 @@ private:
         const double changePenalty = finder.airwayChangePenalty * finder.directDistance;
         const bool mayChangeCost = changePenalty != 0;
         const bool hasCameFrom = mayChangeCost && current.reachedOver != SearchGraph::NONE;
-        const uint32_t cameOver = hasCameFrom ? graph.getConnection(current.reachedOver).via : 0;
+        const NavEdge* const cameOver = hasCameFrom ? graph.getEdge(current.reachedOver) : nullptr;
 
         filter.forEachFollowed(node, [&](uint32_t index, const SearchGraph::Connection& connection) {
             SearchGraph::Visit& neighbour = getVisit(connection.target);
             if (hasFlag(neighbour, CLOSED)) {
                 return;
             }
-            const bool changesEdge = hasCameFrom && cameOver != connection.via;
+            const bool changesEdge = hasCameFrom && cameOver != graph.getEdge(index);
             const double cost = changesEdge ? connection.length + changePenalty : connection.length;
             const double gScore = current.gScore + cost;
             if (gScore > neighbour.gScore) {

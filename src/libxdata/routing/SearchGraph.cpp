@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <numeric>
+#include <thread>
 #include <cmath>
-#include <iterator>
 
 namespace xdata {
 namespace {
@@ -106,7 +106,17 @@ public:
     explicit Builder(const NavNode& root) {
         nodeNumbers.insert(&root);
         found.push_back(&root);
+        // The nodes and edges lie all over the heap: asking for those a few steps ahead lets the waits overlap.
+        constexpr size_t AHEAD = 8;
         for (size_t i = 0; i < found.size(); i++) {
+            if (i + AHEAD < found.size()) {
+                __builtin_prefetch(found[i + AHEAD]);
+            }
+            if (i + AHEAD / 2 < found.size()) {
+                for (const auto& [edge, target] : found[i + AHEAD / 2]->getConnections()) {
+                    __builtin_prefetch(edge.get());
+                }
+            }
             visit(*found[i]);
         }
         starts.push_back(static_cast<uint32_t>(pending.size()));
@@ -135,6 +145,16 @@ public:
 
         // Each section holds the connections of every node, in the order of the nodes.
         std::vector<Placed> sections[SECTIONS];
+        size_t expectedSizes[SECTIONS] = {};
+        for (const Pending& connection : pending) {
+            const bool isAirway = connection.target != NONE && !(connection.kinds & PROCEDURE);
+            expectedSizes[UPPER_SECTION] += isAirway && (connection.kinds & UPPER_AIRWAY);
+            expectedSizes[LOWER_SECTION] += isAirway && (connection.kinds & LOWER_AIRWAY);
+            expectedSizes[OTHER_SECTION] += !isAirway;
+        }
+        for (size_t section = 0; section < SECTIONS; section++) {
+            sections[section].reserve(expectedSizes[section]);
+        }
         std::vector<uint32_t> ownStarts;
         ownStarts.reserve(count);
         graph.nodes.reserve(count + 1);
@@ -157,11 +177,10 @@ public:
             connectionsOfNode.clear();
             for (uint32_t k = starts[old]; k < starts[old + 1]; k++) {
                 const Pending& pendingConnection = pending[k];
-                Connection connection{NONE, 0, 0, 0};
+                // The lengths follow once all is in place.
+                Connection connection{NONE, 0, 0};
                 if (pendingConnection.target != NONE) {
-                    const uint32_t target = newIndexes[pendingConnection.target];
-                    connection = {target, pendingConnection.via, edgeKinds[pendingConnection.via],
-                                  places[old].distanceTo(places[pendingConnection.target])};
+                    connection = {newIndexes[pendingConnection.target], pendingConnection.kinds, 0};
                 }
                 connectionsOfNode.push_back({groupOf(connection), {connection, {i, k - starts[old]}}});
             }
@@ -185,6 +204,9 @@ public:
         }
 
         uint32_t sectionStarts[SECTIONS];
+        const size_t total = sections[UPPER_SECTION].size() + sections[LOWER_SECTION].size() + sections[OTHER_SECTION].size();
+        graph.connections.reserve(total);
+        graph.origins.reserve(total);
         for (size_t section = 0; section < SECTIONS; section++) {
             sectionStarts[section] = static_cast<uint32_t>(graph.connections.size());
             for (const Placed& placed : sections[section]) {
@@ -200,6 +222,7 @@ public:
             end.sectionStarts[section] = sectionStarts[section] + static_cast<uint32_t>(sections[section].size());
         }
         graph.nodes.push_back(end);
+        measureLengths(graph);
 
         // The copy in the upper section stands for a connection over both levels.
         graph.compactIndexes.resize(ownCount);
@@ -210,23 +233,15 @@ public:
             }
         }
         graph.ownStarts = std::move(ownStarts);
-        for (uint32_t k = 0; k < sections[OTHER_SECTION].size(); k++) {
-            const Placed& placed = sections[OTHER_SECTION][k];
-            if (placed.connection.kinds & PROCEDURE && placed.connection.target != NONE) {
-                graph.procedureOrigins.push_back({placed.connection.target, placed.origin.node});
-            }
-        }
         std::sort(graph.byAddress.begin(), graph.byAddress.end(),
                   [](const Entry& a, const Entry& b) { return a.node < b.node; });
-        std::sort(graph.procedureOrigins.begin(), graph.procedureOrigins.end());
-        graph.procedureOrigins.erase(std::unique(graph.procedureOrigins.begin(), graph.procedureOrigins.end()),
-                                     graph.procedureOrigins.end());
+        findProcedureOrigins(graph, sections[OTHER_SECTION]);
     }
 
 private:
     struct Pending {
         uint32_t target;
-        uint32_t via;
+        uint8_t kinds;
     };
 
     // What a node's connection is to the sections: the airways of each level then lie side by side.
@@ -276,25 +291,71 @@ private:
     }
 
     bool mayBeGrouped() {
-        items.clear();
-        std::copy_if(connectionsOfNode.begin(), connectionsOfNode.end(), std::back_inserter(items),
-                     [](const Item& item) { return item.group != NEVER_FOLLOWED; });
-        std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-            return a.placed.connection.target < b.placed.connection.target;
-        });
-        for (size_t first = 0, end = 0; first < items.size(); first = end) {
-            while (end < items.size() && items[end].placed.connection.target == items[first].placed.connection.target) {
+        targets.clear();
+        for (const Item& item : connectionsOfNode) {
+            if (item.group != NEVER_FOLLOWED) {
+                targets.emplace_back(item.placed.connection.target, item.group);
+            }
+        }
+        std::sort(targets.begin(), targets.end());
+        for (size_t first = 0, end = 0; first < targets.size(); first = end) {
+            while (end < targets.size() && targets[end].first == targets[first].first) {
                 end++;
             }
             for (size_t a = first; a < end; a++) {
                 for (size_t b = a + 1; b < end; b++) {
-                    if (mayBothBeFollowed(items[a].group, items[b].group)) {
+                    if (mayBothBeFollowed(targets[a].second, targets[b].second)) {
                         return false;
                     }
                 }
             }
         }
         return true;
+    }
+
+    // By target, then origin: the section lists the origins in order, so counting sorts them.
+    static void findProcedureOrigins(SearchGraph& graph, const std::vector<Placed>& others) {
+        const auto isProcedure = [](const Placed& placed) {
+            return placed.connection.target != NONE && (placed.connection.kinds & PROCEDURE);
+        };
+        std::vector<uint32_t> starts(graph.getNodeCount() + 1);
+        for (const Placed& placed : others) {
+            starts[placed.connection.target + 1] += isProcedure(placed);
+        }
+        std::partial_sum(starts.begin(), starts.end(), starts.begin());
+        graph.procedureOrigins.resize(starts.back());
+        for (const Placed& placed : others) {
+            if (isProcedure(placed)) {
+                graph.procedureOrigins[starts[placed.connection.target]++] = {placed.connection.target,
+                                                                              placed.origin.node};
+            }
+        }
+        graph.procedureOrigins.erase(std::unique(graph.procedureOrigins.begin(), graph.procedureOrigins.end()),
+                                     graph.procedureOrigins.end());
+    }
+
+    // Half a million great circles take a while: they are measured on several threads.
+    static void measureLengths(SearchGraph& graph) {
+        const auto measure = [&graph](size_t first, size_t end) {
+            for (size_t k = first; k < end; k++) {
+                Connection& connection = graph.connections[k];
+                if (connection.target != NONE) {
+                    const PreparedLocation& from = graph.nodes[graph.origins[k].node].place;
+                    connection.length = from.distanceTo(graph.nodes[connection.target].place);
+                }
+            }
+        };
+        const size_t total = graph.connections.size();
+        const size_t threadCount = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4);
+        const size_t share = (total + threadCount - 1) / threadCount;
+        std::vector<std::thread> helpers;
+        for (size_t t = 1; t < threadCount && t * share < total; t++) {
+            helpers.emplace_back(measure, t * share, std::min(total, (t + 1) * share));
+        }
+        measure(0, std::min(total, share));
+        for (std::thread& helper : helpers) {
+            helper.join();
+        }
     }
 
     void visit(const NavNode& node) {
@@ -311,25 +372,35 @@ private:
             if (isNewNode) {
                 found.push_back(target.get());
             }
-            const auto [edgeNumber, isNewEdge] = edgeNumbers.insert(edge.get());
-            if (isNewEdge) {
-                edgeKinds.push_back(classify(*edge));
-            }
-            pending.push_back({targetNumber, edgeNumber});
+            pending.push_back({targetNumber, kindsOf(*edge)});
         }
     }
 
+    // Edges are shared by many connections: most are asked about again soon.
+    uint8_t kindsOf(const NavEdge& edge) {
+        const auto address = reinterpret_cast<uintptr_t>(&edge);
+        KnownEdge& known = knownEdges[(address >> 4 ^ address >> 16) % knownEdges.size()];
+        if (known.edge != &edge) {
+            known = {&edge, classify(edge)};
+        }
+        return known.kinds;
+    }
+
+    struct KnownEdge {
+        const NavEdge* edge = nullptr;
+        uint8_t kinds = 0;
+    };
+
+    std::vector<KnownEdge> knownEdges = std::vector<KnownEdge>(4096);
     PointerNumbers<NavNode> nodeNumbers;
-    PointerNumbers<NavEdge> edgeNumbers;
     std::vector<const NavNode*> found;
     std::vector<uint64_t> serials;
     std::vector<Location> locations;
     std::vector<PreparedLocation> places;
     std::vector<uint32_t> starts;
     std::vector<Pending> pending;
-    std::vector<uint8_t> edgeKinds;
     std::vector<Item> connectionsOfNode;
-    std::vector<Item> items;
+    std::vector<std::pair<uint32_t, uint8_t>> targets;
 };
 
 std::shared_ptr<const SearchGraph> SearchGraph::containing(const NavNode& node) {

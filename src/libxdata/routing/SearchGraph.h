@@ -49,8 +49,7 @@ public:
 
     struct Connection {
         uint32_t target; // NONE where the edge or the node is missing
-        uint32_t via : 29; // the same number for every connection over one edge
-        uint32_t kinds : 3;
+        uint8_t kinds;
         double length; // great-circle distance, metres
     };
 
@@ -119,6 +118,8 @@ public:
 
     // The node that a connection leaves.
     uint32_t getOrigin(uint32_t connection) const { return origins[connection].node; }
+
+    const NavEdge* getEdge(uint32_t connection) const { return std::get<0>(getOriginal(connection)).get(); }
 
     // The node's own connection behind a connection here, with its shared edge and target.
     const NavNode::Connection& getOriginal(uint32_t connection) const {

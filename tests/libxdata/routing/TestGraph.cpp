@@ -4,12 +4,15 @@
 #include "libxdata/world/Fix.h"
 #include "libxdata/world/Procedure.h"
 
+#include <cmath>
+#include <set>
 #include <sstream>
 
 namespace test {
 namespace {
 
 using namespace xdata;
+using NodePtr = std::shared_ptr<NavNode>;
 
 std::string describeWalk(const Route& route, void (Route::*walk)(const Route::RouteIterator&) const) {
     Legs legs;
@@ -59,6 +62,50 @@ std::string describe(const Legs& legs) {
         text += (text.empty() ? "" : " ") + (leg.via ? leg.via->getID() : "-") + " " + leg.to->getID();
     }
     return text;
+}
+
+// Scans the whole open set at every step, with ordered maps: slow, and plainly right.
+std::string referenceSearch(const NodePtr& start, const NodePtr& goal, float penalty,
+                            const RouteFinder::EdgeFilter& allows) {
+    auto distance = [](const NodePtr& a, const NodePtr& b) { return a->getLocation().distanceTo(b->getLocation()); };
+    std::set<NodePtr, ByCreation> open{start}, closed;
+    std::map<NodePtr, RouteFinder::RouteDirection> cameFrom;
+    std::map<NodePtr, double> gScore{{start, 0}};
+
+    NodePtr current;
+    while (current != goal) {
+        current = nullptr;
+        double lowest = INFINITY;
+        for (const NodePtr& node : open) {
+            if (const double fScore = gScore.at(node) + distance(node, goal); fScore < lowest) {
+                lowest = fScore;
+                current = node;
+            }
+        }
+        if (!current) {
+            return NO_ROUTE;
+        }
+        closed.insert(open.extract(current));
+        for (const auto& [edge, neighbour] : current->getConnections()) {
+            if (!allows(edge, neighbour) || closed.count(neighbour)) {
+                continue;
+            }
+            open.insert(neighbour);
+            const bool changesEdge = current != start && cameFrom.at(current).via != edge;
+            const double cost = distance(current, neighbour) + (changesEdge ? penalty * distance(start, goal) : 0);
+            const double tentative = gScore.at(current) + cost;
+            if (!gScore.count(neighbour) || !(tentative > gScore.at(neighbour))) {
+                cameFrom[neighbour] = {edge, current};
+                gScore[neighbour] = tentative;
+            }
+        }
+    }
+
+    Legs legs;
+    for (; current != start; current = cameFrom.at(current).to) {
+        legs.insert(legs.begin(), {cameFrom.at(current).via, current});
+    }
+    return describe(legs);
 }
 
 std::string describeFull(const Route& route) {

@@ -34,6 +34,13 @@ private:
 
 using Legs = std::vector<xdata::RouteFinder::RouteDirection>;
 
+inline constexpr const char* NO_ROUTE = "No route found";
+
+// The route of the plain textbook search over the connections that the filter allows, as describe gives it, or
+// NO_ROUTE.
+std::string referenceSearch(const std::shared_ptr<xdata::NavNode>& start, const std::shared_ptr<xdata::NavNode>& goal,
+                            float penalty, const xdata::RouteFinder::EdgeFilter& allows);
+
 // Edge and node of each leg, with "-" for no edge: "- A W1 B".
 std::string describe(const Legs& legs);
 std::string describeFull(const xdata::Route& route);

@@ -6,6 +6,8 @@
 
 #include <gmock/gmock.h>
 
+#include <random>
+#include <set>
 #include <type_traits>
 
 namespace {
@@ -52,6 +54,13 @@ TEST(Route, UsesItsOwnProceduresAndTheAirwaysOfItsLevel) {
         {"no foreign departure", {"DEP SID1 P W1 OTHER SID2 T STAR1 ARR"}, "No route found", "No route found"},
         {"one airway", {"DEP W1 P W1 Q W1 ARR"}, "- DEP W1 ARR", "No route found"},
         {"an airway joined twice", {"DEP U1 P U1 Q U2 R U2 T U1 ARR"}, "No route found", "- DEP U1 Q U2 T U1 ARR"},
+        // The same length either way: the later connection wins.
+        {"airway, then procedure to one node", {"DEP SID1 P", "P W1 ARR", "P STAR1 ARR"}, "- DEP SID1 P STAR1 ARR",
+         "- DEP SID1 P STAR1 ARR"},
+        {"procedure, then airway to one node", {"DEP SID1 P", "P STAR1 ARR", "P W1 ARR"}, "- DEP SID1 P W1 ARR",
+         "- DEP SID1 P STAR1 ARR"},
+        {"upper, then lower airway to one node", {"DEP SID1 P", "P U1 ARR", "P W1 ARR"}, "- DEP SID1 P W1 ARR",
+         "- DEP SID1 P U1 ARR"},
     };
     for (const auto& c : cases) {
         const TestGraph graph(NODES, c.paths);
@@ -60,6 +69,44 @@ TEST(Route, UsesItsOwnProceduresAndTheAirwaysOfItsLevel) {
         route.setAirwayLevel(AirwayLevel::UPPER);
         EXPECT_EQ(findShort(route), c.upper) << c.name;
     }
+}
+
+TEST(Route, AgreesWithAPlainSearchOnRandomGraphs) {
+    constexpr unsigned NODES = 30;
+    const std::string edges[] = {"SID1", "SID2", "STAR1", "W1", "W2", "U1", "U2"};
+    std::set<std::string> outcomes;
+
+    for (unsigned seed = 0; seed < 100; ++seed) {
+        std::mt19937 random(seed);
+        std::vector<TestGraph::Node> nodes;
+        for (unsigned i = 0; i < NODES; ++i) {
+            nodes.push_back({std::to_string(i), random() % 5 - 2.0, random() % 5 * 1.0});
+        }
+        TestGraph graph(nodes, {});
+        for (unsigned i = 0; i < NODES * (2 + seed % 4); ++i) {
+            graph.addPath(nodes[i % NODES].id + " " + edges[random() % std::size(edges)] + " " +
+                          nodes[random() % NODES].id);
+        }
+
+        const auto& start = graph["0"];
+        for (unsigned goal = 1; goal < NODES; goal += 7) {
+            const auto& destination = graph[nodes[goal].id];
+            for (const AirwayLevel level : {AirwayLevel::LOWER, AirwayLevel::UPPER}) {
+                const auto allows = [&](const std::shared_ptr<NavEdge>& edge, const std::shared_ptr<NavNode>& node) {
+                    return edge->isProcedure() ? node == destination || start->isConnectedTo(node)
+                                               : edge->supportsLevel(level);
+                };
+                const std::string expected = test::referenceSearch(start, destination, 0, allows);
+                Route route(start, destination);
+                route.setAirwayLevel(level);
+                const std::string found = findShort(route) == test::NO_ROUTE ? test::NO_ROUTE : describeFull(route);
+                ASSERT_EQ(found, expected == test::NO_ROUTE ? expected : "- 0 " + expected) << "seed " << seed;
+                outcomes.insert(expected);
+            }
+        }
+    }
+    EXPECT_THAT(outcomes, testing::Contains(test::NO_ROUTE));
+    EXPECT_GT(outcomes.size(), 100u) << "the graphs are too sparse to compare routes";
 }
 
 TEST(Route, HasNoLegsUntilFoundAndKeepsThemWhenASearchFails) {

@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <future>
 #include <random>
 #include <set>
 
@@ -15,7 +16,7 @@ using namespace xdata;
 using test::TestGraph;
 using NodePtr = std::shared_ptr<NavNode>;
 
-constexpr const char* NO_ROUTE = "No route found";
+using test::NO_ROUTE;
 
 bool isOpen(const std::shared_ptr<NavEdge>& edge, const NodePtr&) {
     return edge->getID() != "CLOSED";
@@ -34,49 +35,6 @@ std::string search(RouteFinder& finder, const NodePtr& start, const NodePtr& goa
     } catch (const std::runtime_error& e) {
         return e.what();
     }
-}
-
-// The textbook search, which scans the whole open set at every step.
-std::string referenceSearch(const NodePtr& start, const NodePtr& goal, float penalty) {
-    auto distance = [](const NodePtr& a, const NodePtr& b) { return a->getLocation().distanceTo(b->getLocation()); };
-    std::set<NodePtr, ByCreation> open{start}, closed;
-    std::map<NodePtr, RouteFinder::RouteDirection> cameFrom;
-    std::map<NodePtr, double> gScore{{start, 0}};
-
-    NodePtr current;
-    while (current != goal) {
-        current = nullptr;
-        double lowest = INFINITY;
-        for (const NodePtr& node : open) {
-            if (const double fScore = gScore.at(node) + distance(node, goal); fScore < lowest) {
-                lowest = fScore;
-                current = node;
-            }
-        }
-        if (!current) {
-            return NO_ROUTE;
-        }
-        closed.insert(open.extract(current));
-        for (const auto& [edge, neighbour] : current->getConnections()) {
-            if (!isOpen(edge, neighbour) || closed.count(neighbour)) {
-                continue;
-            }
-            open.insert(neighbour);
-            const bool changesEdge = current != start && cameFrom.at(current).via != edge;
-            const double cost = distance(current, neighbour) + (changesEdge ? penalty * distance(start, goal) : 0);
-            const double tentative = gScore.at(current) + cost;
-            if (!gScore.count(neighbour) || !(tentative > gScore.at(neighbour))) {
-                cameFrom[neighbour] = {edge, current};
-                gScore[neighbour] = tentative;
-            }
-        }
-    }
-
-    test::Legs legs;
-    for (; current != start; current = cameFrom.at(current).to) {
-        legs.insert(legs.begin(), {cameFrom.at(current).via, current});
-    }
-    return test::describe(legs);
 }
 
 TEST(RouteFinder, ChoosesItsWayFromAToZ) {
@@ -144,6 +102,45 @@ TEST(RouteFinder, LogsEachSearchAndExpandsOnlyWhatItMust) {
                                      "v: Searching route from Z to A", "v: No route found"));
 }
 
+TEST(RouteFinder, SearchesOnSeveralThreadsAtOnce) {
+    const TestGraph graph({{"A", 0, 0}, {"N", 1, 1}, {"M", -1, 1}, {"FAR", 3, 1}, {"Z", 0, 2}, {"LOST", 0, 5}},
+                          {"A W1 N W1 Z", "A W2 M W3 Z", "A W4 FAR W4 Z", "Z W5 M W5 A"});
+    const std::pair<const char*, const char*> searches[] = {{"A", "Z"}, {"Z", "A"}, {"N", "FAR"}, {"A", "LOST"}};
+    std::vector<std::string> expected;
+    for (const auto& [from, to] : searches) {
+        expected.push_back(test::referenceSearch(graph[from], graph[to], 0, isOpen));
+    }
+    EXPECT_THAT(expected, testing::ElementsAre("W2 M W3 Z", "W5 M W5 A", "W1 Z W5 M W5 A W4 FAR", NO_ROUTE));
+
+    std::vector<std::future<std::vector<std::string>>> results;
+    for (int thread = 0; thread < 4; thread++) {
+        results.push_back(std::async(std::launch::async, [&] {
+            std::vector<std::string> routes;
+            RouteFinder finder = makeFinder();
+            for (int round = 0; round < 50; round++) {
+                for (const auto& [from, to] : searches) {
+                    routes.push_back(search(finder, graph[from], graph[to]));
+                }
+            }
+            return routes;
+        }));
+    }
+    for (auto& result : results) {
+        const std::vector<std::string> routes = result.get();
+        for (size_t i = 0; i < routes.size(); i++) {
+            ASSERT_EQ(routes[i], expected[i % expected.size()]) << searches[i % expected.size()].first;
+        }
+    }
+}
+
+TEST(RouteFinder, FollowsConnectionsAddedSinceTheLastSearch) {
+    const TestGraph graph({{"A", 0, 0}, {"N", 1, 1}, {"Z", 0, 2}}, {"A W1 N"});
+    RouteFinder finder = makeFinder();
+    EXPECT_EQ(search(finder, graph["A"], graph["Z"]), NO_ROUTE);
+    graph["N"]->connectTo(std::get<0>(graph["A"]->getConnections().front()), graph["Z"]);
+    EXPECT_EQ(search(finder, graph["A"], graph["Z"]), "W1 N W1 Z");
+}
+
 TEST(RouteFinder, AgreesWithAPlainSearchOnRandomGraphs) {
     constexpr unsigned NODES = 40;
     const std::string edges[] = {"W1", "W2", "W3", "CLOSED"};
@@ -166,7 +163,7 @@ TEST(RouteFinder, AgreesWithAPlainSearchOnRandomGraphs) {
         const float penalty = seed % 3 * 0.25f;
         RouteFinder finder = makeFinder(penalty);
         for (unsigned goal = 1; goal < NODES; goal += 8) {
-            const std::string expected = referenceSearch(graph["0"], graph[nodes[goal].id], penalty);
+            const std::string expected = test::referenceSearch(graph["0"], graph[nodes[goal].id], penalty, isOpen);
             ASSERT_EQ(search(finder, graph["0"], graph[nodes[goal].id]), expected) << "seed " << seed;
             outcomes.insert(expected);
         }
