@@ -151,21 +151,24 @@ void CIFPParser::parseFixInRegion() {
 }
 
 std::string_view CIFPParser::nextField(char delimiter, std::string& buffer) {
-    // Fields are a few characters long, too short for a call of memchr to pay.
+    // One pass: fields are a few characters long, too short for a call of memchr to pay.
     size_t end = 0;
-    while (end < rest.size() && rest[end] != delimiter) {
-        end++;
+    size_t first = std::string_view::npos;
+    size_t last = 0;
+    size_t blanks = 0;
+    for (; end < rest.size() && rest[end] != delimiter; end++) {
+        if (ascii::isBlank(rest[end])) {
+            blanks++;
+        } else {
+            first = std::min(first, end);
+            last = end;
+        }
     }
-    std::string_view field = rest.substr(0, end);
+    const std::string_view field =
+        first == std::string_view::npos ? std::string_view() : rest.substr(first, last + 1 - first);
     rest.remove_prefix(std::min(rest.size(), end + 1));
-
-    while (!field.empty() && ascii::isBlank(field.front())) {
-        field.remove_prefix(1);
-    }
-    while (!field.empty() && ascii::isBlank(field.back())) {
-        field.remove_suffix(1);
-    }
-    if (std::none_of(field.begin(), field.end(), [](char c) { return ascii::isBlank(c); })) {
+    // Without blanks inside, the field holds as many characters as there were non-blank ones.
+    if (field.size() == end - blanks) {
         return field;
     }
     buffer.clear();

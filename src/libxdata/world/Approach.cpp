@@ -4,7 +4,7 @@
 
 namespace xdata {
 
-void Approach::addTransition(const std::string& name, NodeList nodes) {
+void Approach::addTransition(const std::string& name, const NodeList& nodes) {
     const auto place =
         std::lower_bound(transitions.begin(), transitions.end(), name,
                          [](const Transition& transition, const std::string& n) { return transition.name < n; });
@@ -14,7 +14,7 @@ void Approach::addTransition(const std::string& name, NodeList nodes) {
     }
 }
 
-void Approach::addApproach(NodeList nodes) {
+void Approach::addApproach(const NodeList& nodes) {
     approach = store(nodes);
 }
 

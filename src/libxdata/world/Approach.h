@@ -14,8 +14,8 @@ public:
     using Procedure::Procedure;
 
     // The first transition of a name stays; a later final approach replaces the earlier one.
-    void addTransition(const std::string& name, NodeList nodes);
-    void addApproach(NodeList nodes);
+    void addTransition(const std::string& name, const NodeList& nodes);
+    void addApproach(const NodeList& nodes);
 
     // Empty unless the final approach begins at a fix.
     std::shared_ptr<Fix> getStartFix() const;

@@ -11,18 +11,18 @@ const std::shared_ptr<NavNode> NO_NODE;
 
 } // namespace
 
-void Procedure::attachRunwayTransition(std::shared_ptr<Runway> runway, NodeList nodes) {
+void Procedure::attachRunwayTransition(std::shared_ptr<Runway> runway, const NodeList& nodes) {
     if (!runway) {
         throw std::runtime_error("Null runway passed to procedure " + id);
     }
     attachKeyed(PartKind::RUNWAY_TRANSITION, std::move(runway), nodes);
 }
 
-void Procedure::attachCommonRoute(std::shared_ptr<NavNode> key, NodeList nodes) {
+void Procedure::attachCommonRoute(std::shared_ptr<NavNode> key, const NodeList& nodes) {
     attachKeyed(PartKind::COMMON_ROUTE, std::move(key), nodes);
 }
 
-void Procedure::attachEnrouteTransitions(NodeList nodes) {
+void Procedure::attachEnrouteTransitions(const NodeList& nodes) {
     // The last kind, so that its parts end the list.
     parts.push_back({nullptr, store(nodes), PartKind::ENROUTE_TRANSITION});
 }

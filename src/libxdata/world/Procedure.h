@@ -38,9 +38,9 @@ public:
     virtual std::string toDebugString() const;
 
     // The first list attached under a runway or key stays.
-    void attachRunwayTransition(std::shared_ptr<Runway> runway, NodeList nodes);
-    void attachCommonRoute(std::shared_ptr<NavNode> key, NodeList nodes);
-    void attachEnrouteTransitions(NodeList nodes);
+    void attachRunwayTransition(std::shared_ptr<Runway> runway, const NodeList& nodes);
+    void attachCommonRoute(std::shared_ptr<NavNode> key, const NodeList& nodes);
+    void attachEnrouteTransitions(const NodeList& nodes);
 
     // Makes room for that many legs in all, so that a procedure built in one go takes one block for them.
     void reserveLegs(size_t count) { legs.reserve(count); }

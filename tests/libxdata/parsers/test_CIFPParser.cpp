@@ -51,6 +51,9 @@ TEST(CIFPParser, SortsLegsIntoTheirParts) {
                        {"SID AB1A runway:RW27(ABCDE|EG|E|A) common:"}},
                       {"APPCH:010,A,I27,Y,Y1\nAPPCH:010,A,I27,X,X1\nAPPCH:010,I,I27,Z,FAF\nAPPCH:020,,I27, ,RW27\n",
                        {"approach I27 transition:X(X1) transition:Y(Y1) final(FAF)(RW27)"}},
+                      // Blanks go wherever they stand in a field.
+                      {" S ID :\t0 1 0 , 4 ,A B1A,RW 27 ,AB\tC DE, E G ,E,A\nSID:020,4,AB1A,RW27,\t",
+                       {"SID AB1A runway:RW27(ABCDE|EG|E|A)"}},
                   });
 }
 
