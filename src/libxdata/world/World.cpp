@@ -90,6 +90,12 @@ void World::addFix(std::shared_ptr<Fix> fix) {
     indexFix(static_cast<uint32_t>(fixes.size() - 1));
 }
 
+void World::reserveFixes(size_t count) {
+    fixes.reserve(fixes.size() + count);
+    nextNamesake.reserve(fixes.size() + count);
+    fixIndex.reserve(fixes.size() + count);
+}
+
 void World::indexFix(uint32_t number) {
     const Fix& fix = *fixes[number];
     const std::string& region = regionOf(fix);

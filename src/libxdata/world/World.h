@@ -45,6 +45,9 @@ public:
     // Makes the fix global. Identifiers are not unique, not even within a region.
     void addFix(std::shared_ptr<Fix> fix);
 
+    // Makes room for that many more global fixes, so that a load does not grow the index step by step.
+    void reserveFixes(size_t count);
+
     // Drops the region's global fixes; the node grid keeps them until registerNavNodes.
     void removeFixesOfRegion(const std::string& region);
 

@@ -32,8 +32,22 @@ uint64_t hashKey(std::string_view first, std::string_view second) {
     return hash ^ (hash >> 32);
 }
 
+void WorldIndex::reserve(size_t keys) {
+    size_t size = std::max(FIRST_SIZE, slots.size());
+    while (keys * 2 > size) {
+        size *= 2;
+    }
+    if (size > slots.size()) {
+        rehash(size);
+    }
+}
+
 void WorldIndex::grow() {
-    std::vector<Slot> old(slots.empty() ? FIRST_SIZE : 2 * slots.size());
+    rehash(slots.empty() ? FIRST_SIZE : 2 * slots.size());
+}
+
+void WorldIndex::rehash(size_t size) {
+    std::vector<Slot> old(size);
     old.swap(slots);
     for (const Slot& slot : old) {
         if (slot.first == NONE) {

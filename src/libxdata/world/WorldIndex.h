@@ -24,6 +24,9 @@ public:
 
     void clear() { *this = WorldIndex(); }
 
+    // Room for that many keys without growing.
+    void reserve(size_t keys);
+
     // The key's slot; nullptr without one. hasKey(element) tells whether the element has the key.
     template <typename HasKey>
     const Slot* find(uint64_t hash, HasKey hasKey) const {
@@ -63,6 +66,7 @@ public:
 private:
     size_t mask() const { return slots.size() - 1; }
     void grow();
+    void rehash(size_t size);
 
     std::vector<Slot> slots;
     size_t used = 0;

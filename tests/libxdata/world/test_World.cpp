@@ -70,9 +70,12 @@ TEST(World, KeepsKeysApartThatReadAlikeWhenJoined) {
     const auto a = addFix(world, "BC", {}, "A");
     const auto ab = addFix(world, "C", {}, "AB");
     const auto empty = addFix(world, "ABC", {}, "");
-    // Enough namesakes elsewhere that the index grows in between.
+    // Enough namesakes elsewhere that the index grows in between, and is made room in.
     for (int i = 0; i < 1000; i++) {
         addFix(world, std::to_string(i), {}, "K" + std::to_string(i % 7));
+        if (i == 500) {
+            world.reserveFixes(3000);
+        }
     }
     const auto second = addFix(world, "BC", {}, "A");
 

@@ -13,6 +13,7 @@ ParsedFile<FixData> FixLoader::read(const std::string& path) {
 }
 
 void FixLoader::apply(const ParsedFile<FixData>& file) {
+    world->reserveFixes(file.records.size());
     acceptWholeFile(*world, "Can't parse fix", &FixData::ident, file,
                     [this](const FixData& record) { onFixLoaded(record); });
 }
@@ -21,8 +22,14 @@ void FixLoader::onFixLoaded(const FixData& record) {
     auto fix = makeFix(record);
     if (record.terminalArea == "ENRT") {
         world->addFix(std::move(fix));
-    } else if (const auto airport = world->findAirportByID(record.terminalArea)) {
-        airport->addTerminalFix(fix);
+    } else {
+        if (record.terminalArea != lastTerminalArea) {
+            lastTerminalArea = record.terminalArea;
+            lastAirport = world->findAirportByID(record.terminalArea);
+        }
+        if (lastAirport) {
+            lastAirport->addTerminalFix(fix);
+        }
     }
 }
 

@@ -17,14 +17,16 @@ public:
     static ParsedFile<FixData> read(const std::string& path);
     void apply(const ParsedFile<FixData>& file);
 
-    void onFixLoaded(const FixData& record);
-
 private:
+    // Expects the world's airports to stay as they are while this loader lives.
+    void onFixLoaded(const FixData& record);
     std::shared_ptr<Fix> makeFix(const FixData& record);
 
     std::shared_ptr<World> world;
-    // Files list the fixes of one region together.
+    // Files list the fixes of one region together, and the terminal fixes of one airport.
     std::shared_ptr<Region> lastRegion;
+    std::string lastTerminalArea;
+    std::shared_ptr<Airport> lastAirport;
 };
 
 } // namespace xdata
