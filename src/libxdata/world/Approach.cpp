@@ -40,6 +40,11 @@ void Approach::iterateTransitions(const Visitor& fn) const {
     }
 }
 
+void Approach::shrinkToFit() {
+    Procedure::shrinkToFit();
+    transitions.shrink_to_fit();
+}
+
 std::string Approach::toDebugString() const {
     std::string text;
     for (const auto& [name, range] : transitions) {

@@ -27,6 +27,7 @@ public:
     void iterateTransitions(const Visitor& fn) const;
 
     std::string toDebugString() const override;
+    void shrinkToFit() override;
 
 private:
     struct Transition {

@@ -51,6 +51,11 @@ Procedure::Range Procedure::store(const NodeList& nodes) {
     return range;
 }
 
+void Procedure::shrinkToFit() {
+    legs.shrink_to_fit();
+    parts.shrink_to_fit();
+}
+
 const Procedure::Part* Procedure::findPart(PartKind kind, const std::shared_ptr<NavNode>& key) const {
     for (const Part& part : parts) {
         if (part.kind == kind && part.key == key) {

@@ -45,6 +45,9 @@ public:
     // Makes room for that many legs in all, so that a procedure built in one go takes one block for them.
     void reserveLegs(size_t count) { legs.reserve(count); }
 
+    // Gives back the room that the lists grew beyond their content, once the procedure is complete.
+    virtual void shrinkToFit();
+
 protected:
     // A stretch of the legs.
     struct Range {
@@ -55,9 +58,15 @@ protected:
     enum class PartKind : uint8_t { RUNWAY_TRANSITION, COMMON_ROUTE, ENROUTE_TRANSITION };
 
     // Keyed parts are ordered by their key's creation and unique; enroute transitions keep the order attached.
+    // The stretch lies in the part itself, which keeps the part at three words.
     struct Part {
+        Part(std::shared_ptr<NavNode> key, Range range, PartKind kind)
+            : key(std::move(key)), begin(range.begin), size(range.size), kind(kind) {}
+        Range getRange() const { return {begin, size}; }
+
         std::shared_ptr<NavNode> key;
-        Range range;
+        uint32_t begin;
+        uint16_t size;
         PartKind kind;
     };
 
@@ -85,7 +94,7 @@ protected:
     void forEachPart(PartKind kind, Fn fn) const {
         for (const Part& part : parts) {
             if (part.kind == kind) {
-                fn(part.key, spanOf(part.range));
+                fn(part.key, spanOf(part.getRange()));
             }
         }
     }

@@ -35,7 +35,7 @@ std::shared_ptr<NavNode> SID::followCommonRoute(const std::shared_ptr<NavNode>& 
         return node;
     }
     const Part* route = findPart(PartKind::COMMON_ROUTE, node);
-    return route ? lastOf(spanOf(route->range)) : node;
+    return route ? lastOf(spanOf(route->getRange())) : node;
 }
 
 } // namespace xdata

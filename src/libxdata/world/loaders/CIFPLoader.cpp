@@ -126,6 +126,7 @@ std::shared_ptr<SID> CIFPLoader::prepareSID(const AirportPtr& airport, const CIF
     loadRunwayTransition(record, *sid, airport);
     loadCommonRoutes(record, *sid, airport);
     loadEnroute(record, *sid, airport);
+    sid->shrinkToFit();
     sid->iterate([&](const auto&, std::shared_ptr<Fix> exit) { links.push_back(std::move(exit)); });
     return sid;
 }
@@ -137,6 +138,7 @@ std::shared_ptr<STAR> CIFPLoader::prepareSTAR(const AirportPtr& airport, const C
     loadEnroute(record, *star, airport);
     loadCommonRoutes(record, *star, airport);
     loadRunwayTransition(record, *star, airport);
+    star->shrinkToFit();
     star->iterate([&](const auto&, std::shared_ptr<Fix> entry, const auto&) { links.push_back(std::move(entry)); });
     return star;
 }
@@ -147,6 +149,7 @@ std::shared_ptr<Approach> CIFPLoader::prepareApproach(const AirportPtr& airport,
     approach->reserveLegs(countReferences(record));
     loadApproachTransitions(record, *approach, airport);
     loadApproaches(record, *approach, airport);
+    approach->shrinkToFit();
     if (auto start = approach->getStartFix(); start && start->isGlobalFix()) {
         links.push_back(std::move(start));
     }
