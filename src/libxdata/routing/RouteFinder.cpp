@@ -88,8 +88,11 @@ private:
 
     // Of two nodes with the same score the older one goes first.
     static bool isBefore(const SearchGraph::OpenEntry& a, const SearchGraph::OpenEntry& b) {
-        // Without branches: which of two entries goes first is as good as random.
-        return (a.key < b.key) | ((a.key == b.key) & (a.rank < b.rank));
+        // Equal scores are rare: the branch is well predicted.
+        if (__builtin_expect(a.key != b.key, 1)) {
+            return a.key < b.key;
+        }
+        return a.rank < b.rank;
     }
 
     // A heap with four children per entry: half as deep as a binary one, and the children share a cache line.
