@@ -1,7 +1,7 @@
-// The part of the navigation graph that a node leads to, laid out flat for the route search: numbered nodes, the
-// connections of each side by side, their lengths measured once. The nodes of a world lie scattered over
-// hundreds of megabytes; these arrays hold what a search reads in a few, numbered along a curve through the map
-// so that what a search reads together lies together.
+// The part of the navigation graph that a node leads to, laid out flat for the route search: numbered nodes and
+// their connections in arrays, each connection's length measured once. The nodes of a world lie scattered over
+// hundreds of megabytes; these arrays hold what a search reads in a few, the nodes numbered along a curve through
+// the map so that what one search reads lies close together.
 // Made on the first search from a node and kept, shared by every search, until any connection changes.
 #pragma once
 
