@@ -143,24 +143,16 @@ public:
             newIndexes[order[i]] = i;
         }
 
-        // Each section holds the connections of every node, in the order of the nodes.
-        std::vector<Placed> sections[SECTIONS];
-        size_t expectedSizes[SECTIONS] = {};
-        for (const Pending& connection : pending) {
-            const bool isAirway = connection.target != NONE && !(connection.kinds & PROCEDURE);
-            expectedSizes[UPPER_SECTION] += isAirway && (connection.kinds & UPPER_AIRWAY);
-            expectedSizes[LOWER_SECTION] += isAirway && (connection.kinds & LOWER_AIRWAY);
-            expectedSizes[OTHER_SECTION] += !isAirway;
-        }
-        for (size_t section = 0; section < SECTIONS; section++) {
-            sections[section].reserve(expectedSizes[section]);
-        }
+        // Each section holds the connections of every node, in the order of the nodes. A first pass counts them,
+        // a second puts each where it belongs, so that no copy of them all is ever made.
         std::vector<uint32_t> ownStarts;
         ownStarts.reserve(count);
+        std::vector<bool> grouped(count);
         graph.nodes.reserve(count + 1);
         graph.originals.reserve(count);
         graph.byAddress.reserve(count);
         uint32_t ownCount = 0;
+        uint32_t sectionSizes[SECTIONS] = {};
         for (uint32_t i = 0; i < count; i++) {
             const uint32_t old = order[i];
             graph.originals.push_back(found[old]);
@@ -170,72 +162,56 @@ public:
 
             Node node{places[old], ranks[old], {}};
             for (size_t section = 0; section < SECTIONS; section++) {
-                node.sectionStarts[section] = static_cast<uint32_t>(sections[section].size());
+                node.sectionStarts[section] = sectionSizes[section];
             }
             graph.nodes.push_back(node);
-
-            connectionsOfNode.clear();
-            for (uint32_t k = starts[old]; k < starts[old + 1]; k++) {
-                const Pending& pendingConnection = pending[k];
-                // The lengths follow once all is in place.
-                Connection connection{NONE, 0, 0};
-                if (pendingConnection.target != NONE) {
-                    connection = {newIndexes[pendingConnection.target], pendingConnection.kinds, 0};
+            collectConnections(i, old, newIndexes);
+            grouped[i] = mayBeGrouped();
+            for (const Item& item : connectionsOfNode) {
+                for (const Section section : sectionsOf(item.group, grouped[i])) {
+                    sectionSizes[section]++;
                 }
-                connectionsOfNode.push_back({groupOf(connection), {connection, {i, k - starts[old]}}});
-            }
-            if (!mayBeGrouped()) {
-                // Both levels scan everything, in the node's own order.
-                for (const Item& item : connectionsOfNode) {
-                    sections[UPPER_SECTION].push_back(item.placed);
-                    sections[LOWER_SECTION].push_back(item.placed);
-                }
-                continue;
-            }
-            for (const uint8_t group : {UPPER_ONLY, BOTH_LEVELS}) {
-                place(group, sections[UPPER_SECTION]);
-            }
-            for (const uint8_t group : {BOTH_LEVELS, LOWER_ONLY}) {
-                place(group, sections[LOWER_SECTION]);
-            }
-            for (const uint8_t group : {PROCEDURES, NEVER_FOLLOWED}) {
-                place(group, sections[OTHER_SECTION]);
             }
         }
 
-        uint32_t sectionStarts[SECTIONS];
-        const size_t total = sections[UPPER_SECTION].size() + sections[LOWER_SECTION].size() + sections[OTHER_SECTION].size();
-        graph.connections.reserve(total);
-        graph.origins.reserve(total);
-        for (size_t section = 0; section < SECTIONS; section++) {
-            sectionStarts[section] = static_cast<uint32_t>(graph.connections.size());
-            for (const Placed& placed : sections[section]) {
-                graph.connections.push_back(placed.connection);
-                graph.origins.push_back(placed.origin);
-            }
-        }
+        const uint32_t bases[SECTIONS] = {0, sectionSizes[UPPER_SECTION],
+                                          sectionSizes[UPPER_SECTION] + sectionSizes[LOWER_SECTION]};
+        const uint32_t total = bases[OTHER_SECTION] + sectionSizes[OTHER_SECTION];
         Node end{PreparedLocation(Location()), NONE, {}};
         for (size_t section = 0; section < SECTIONS; section++) {
             for (Node& node : graph.nodes) {
-                node.sectionStarts[section] += sectionStarts[section];
+                node.sectionStarts[section] += bases[section];
             }
-            end.sectionStarts[section] = sectionStarts[section] + static_cast<uint32_t>(sections[section].size());
+            end.sectionStarts[section] = bases[section] + sectionSizes[section];
         }
         graph.nodes.push_back(end);
-        measureLengths(graph);
 
-        // The copy in the upper section stands for a connection over both levels.
+        graph.connections.resize(total);
+        graph.origins.resize(total);
         graph.compactIndexes.resize(ownCount);
-        for (const size_t section : {OTHER_SECTION, LOWER_SECTION, UPPER_SECTION}) {
-            for (uint32_t k = 0; k < sections[section].size(); k++) {
-                const Origin& origin = sections[section][k].origin;
-                graph.compactIndexes[ownStarts[origin.node] + origin.position] = sectionStarts[section] + k;
+        for (uint32_t i = 0; i < count; i++) {
+            collectConnections(i, order[i], newIndexes);
+            uint32_t next[SECTIONS];
+            std::copy(std::begin(graph.nodes[i].sectionStarts), std::end(graph.nodes[i].sectionStarts), next);
+            // In each section the groups follow one another in the order of their numbers.
+            std::stable_sort(connectionsOfNode.begin(), connectionsOfNode.end(),
+                             [&](const Item& a, const Item& b) { return grouped[i] && a.group < b.group; });
+            for (const Item& item : connectionsOfNode) {
+                const Sections sections = sectionsOf(item.group, grouped[i]);
+                // The copy in the upper section, written last, stands for a connection over both levels.
+                for (size_t s = sections.count; s-- > 0;) {
+                    const uint32_t index = next[sections.sections[s]]++;
+                    graph.connections[index] = item.placed.connection;
+                    graph.origins[index] = item.placed.origin;
+                    graph.compactIndexes[ownStarts[i] + item.placed.origin.position] = index;
+                }
             }
         }
         graph.ownStarts = std::move(ownStarts);
+        measureLengths(graph);
         std::sort(graph.byAddress.begin(), graph.byAddress.end(),
                   [](const Entry& a, const Entry& b) { return a.node < b.node; });
-        findProcedureOrigins(graph, sections[OTHER_SECTION]);
+        findProcedureOrigins(graph, bases[OTHER_SECTION]);
     }
 
 private:
@@ -276,11 +252,42 @@ private:
         }
     }
 
-    void place(uint8_t group, std::vector<Placed>& section) const {
-        for (const Item& item : connectionsOfNode) {
-            if (item.group == group) {
-                section.push_back(item.placed);
+    struct Sections {
+        Section sections[2];
+        size_t count;
+
+        const Section* begin() const { return sections; }
+        const Section* end() const { return sections + count; }
+    };
+
+    // The sections that hold a connection of the group, upper first.
+    static Sections sectionsOf(uint8_t group, bool isGrouped) {
+        if (!isGrouped) {
+            // Both levels scan everything, in the node's own order.
+            return {{UPPER_SECTION, LOWER_SECTION}, 2};
+        }
+        switch (group) {
+        case UPPER_ONLY:
+            return {{UPPER_SECTION}, 1};
+        case BOTH_LEVELS:
+            return {{UPPER_SECTION, LOWER_SECTION}, 2};
+        case LOWER_ONLY:
+            return {{LOWER_SECTION}, 1};
+        default:
+            return {{OTHER_SECTION}, 1};
+        }
+    }
+
+    void collectConnections(uint32_t index, uint32_t old, const std::vector<uint32_t>& newIndexes) {
+        connectionsOfNode.clear();
+        for (uint32_t k = starts[old]; k < starts[old + 1]; k++) {
+            const Pending& pendingConnection = pending[k];
+            // The lengths follow once all is in place.
+            Connection connection{NONE, 0, 0};
+            if (pendingConnection.target != NONE) {
+                connection = {newIndexes[pendingConnection.target], pendingConnection.kinds, 0};
             }
+            connectionsOfNode.push_back({groupOf(connection), {connection, {index, k - starts[old]}}});
         }
     }
 
@@ -314,20 +321,22 @@ private:
     }
 
     // By target, then origin: the section lists the origins in order, so counting sorts them.
-    static void findProcedureOrigins(SearchGraph& graph, const std::vector<Placed>& others) {
-        const auto isProcedure = [](const Placed& placed) {
-            return placed.connection.target != NONE && (placed.connection.kinds & PROCEDURE);
+    static void findProcedureOrigins(SearchGraph& graph, uint32_t othersStart) {
+        const auto isProcedure = [](const Connection& connection) {
+            return connection.target != NONE && (connection.kinds & PROCEDURE);
         };
         std::vector<uint32_t> starts(graph.getNodeCount() + 1);
-        for (const Placed& placed : others) {
-            starts[placed.connection.target + 1] += isProcedure(placed);
+        for (uint32_t k = othersStart; k < graph.connections.size(); k++) {
+            if (isProcedure(graph.connections[k])) {
+                starts[graph.connections[k].target + 1]++;
+            }
         }
         std::partial_sum(starts.begin(), starts.end(), starts.begin());
         graph.procedureOrigins.resize(starts.back());
-        for (const Placed& placed : others) {
-            if (isProcedure(placed)) {
-                graph.procedureOrigins[starts[placed.connection.target]++] = {placed.connection.target,
-                                                                              placed.origin.node};
+        for (uint32_t k = othersStart; k < graph.connections.size(); k++) {
+            const Connection& connection = graph.connections[k];
+            if (isProcedure(connection)) {
+                graph.procedureOrigins[starts[connection.target]++] = {connection.target, graph.origins[k].node};
             }
         }
         graph.procedureOrigins.erase(std::unique(graph.procedureOrigins.begin(), graph.procedureOrigins.end()),
