@@ -17,6 +17,7 @@ constexpr AirwayLevel LEVELS[] = {AirwayLevel::UPPER, AirwayLevel::LOWER};
 // Union-find over node indexes, halving paths as it goes.
 class Partition {
 public:
+    void reserve(size_t count) { parents.reserve(count); }
     void add() { parents.push_back(static_cast<uint32_t>(parents.size())); }
 
     uint32_t find(uint32_t i) {
@@ -52,25 +53,37 @@ uint32_t NavNode::getComponent(AirwayLevel level) const {
     return labelledAt == graphVersion.load(std::memory_order_relaxed) ? components[static_cast<size_t>(level)] : 0;
 }
 
-void NavNode::labelComponents(const std::vector<NavNode*>& nodes) {
+void NavNode::labelComponents(std::vector<NavNode*> nodes) {
     const uint32_t version = graphVersion.fetch_add(1) + 1;
-    std::vector<NavNode*> indexed;
     std::array<Partition, 2> partitions;
+    for (auto& partition : partitions) {
+        partition.reserve(nodes.capacity());
+    }
     // While labelling, components[0] holds the node's index.
+    const auto mark = [&](NavNode& node, size_t index) {
+        node.labelledAt = version;
+        node.components[0] = static_cast<uint32_t>(index);
+        for (auto& partition : partitions) {
+            partition.add();
+        }
+    };
+    // The nodes by index: the given ones without repeats, written over the list itself, then those found.
+    std::vector<NavNode*>& indexed = nodes;
+    size_t count = 0;
+    for (NavNode* node : nodes) {
+        if (node->labelledAt != version) {
+            mark(*node, count);
+            indexed[count++] = node;
+        }
+    }
+    indexed.resize(count);
     const auto indexOf = [&](NavNode& node) {
         if (node.labelledAt != version) {
-            node.labelledAt = version;
-            node.components[0] = static_cast<uint32_t>(indexed.size());
+            mark(node, indexed.size());
             indexed.push_back(&node);
-            for (auto& partition : partitions) {
-                partition.add();
-            }
         }
         return node.components[0];
     };
-    for (NavNode* node : nodes) {
-        indexOf(*node);
-    }
     // The list grows as targets are found, and their connections count as well. The nodes lie all over the heap:
     // asking for those a few steps ahead lets the waits for memory overlap.
     constexpr size_t AHEAD = 8;

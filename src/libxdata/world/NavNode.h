@@ -43,8 +43,9 @@ public:
     // 0 when unknown: before labelComponents or after any connection has been added since.
     uint32_t getComponent(AirwayLevel level) const;
 
-    // Labels every node that the given ones lead to, and those.
-    static void labelComponents(const std::vector<NavNode*>& nodes);
+    // Labels every node that the given ones lead to, and those. The list is worked in, so that labelling needs
+    // little more memory than its capacity: room for the nodes found on the way spares growing it.
+    static void labelComponents(std::vector<NavNode*> nodes);
 
     // Changes whenever a connection of any node is added or removed, and at every labelling: what was learnt
     // about the graph holds while this stays the same.

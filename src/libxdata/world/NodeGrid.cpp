@@ -10,14 +10,17 @@ constexpr int MAX_LATITUDE = 90;
 constexpr int MAX_LONGITUDE = 180;
 constexpr int COLUMNS = 2 * MAX_LONGITUDE + 1;
 constexpr int CELLS = (2 * MAX_LATITUDE + 1) * COLUMNS;
-constexpr uint32_t NO_CELL = CELLS;
 
 // False for NaN as well.
 bool hasCell(double degrees, int limit) {
     return std::abs(degrees) < limit + 1;
 }
 
-uint32_t cellOf(const Location& location) {
+} // namespace
+
+const uint32_t NodeGrid::NO_CELL = CELLS;
+
+uint32_t NodeGrid::cellOf(const Location& location) {
     if (!hasCell(location.latitude, MAX_LATITUDE) || !hasCell(location.longitude, MAX_LONGITUDE)) {
         return NO_CELL;
     }
@@ -25,6 +28,8 @@ uint32_t cellOf(const Location& location) {
     const int column = static_cast<int>(location.longitude) + MAX_LONGITUDE;
     return static_cast<uint32_t>(row * COLUMNS + column);
 }
+
+namespace {
 
 // A bound past the far limit stays past it, so that the range is empty.
 int firstCell(double degrees, int limit) {
@@ -37,25 +42,21 @@ int lastCell(double degrees, int limit) {
 
 } // namespace
 
-void NodeGrid::assign(std::vector<std::shared_ptr<NavNode>> unsorted) {
+std::vector<uint32_t> NodeGrid::countCells(const std::vector<uint32_t>& cells) {
     // A counting sort, which keeps the order within each cell.
-    std::vector<uint32_t> cells(unsorted.size());
     cellStarts.assign(CELLS + 2, 0);
-    for (size_t i = 0; i < unsorted.size(); i++) {
-        cells[i] = cellOf(unsorted[i]->getLocation());
-        cellStarts[cells[i] + 1]++;
+    for (const uint32_t cell : cells) {
+        cellStarts[cell + 1]++;
     }
     for (size_t cell = 1; cell < cellStarts.size(); cell++) {
         cellStarts[cell] += cellStarts[cell - 1];
     }
-    nodes.assign(cellStarts[NO_CELL], nullptr);
-    std::vector<uint32_t> next(cellStarts.begin(), cellStarts.end() - 1);
-    for (size_t i = 0; i < unsorted.size(); i++) {
-        if (cells[i] != NO_CELL) {
-            nodes[next[cells[i]]++] = std::move(unsorted[i]);
-        }
-    }
+    // Freed first, so that the old nodes and the new never take room at once.
+    nodes = {};
+    nodes.resize(cellStarts[NO_CELL]);
+    std::vector<uint32_t> next(cellStarts.begin(), cellStarts.end() - 2);
     cellStarts.resize(CELLS + 1);
+    return next;
 }
 
 void NodeGrid::visit(const Location& upLeft, const Location& downRight, const Visitor& visitor) const {

@@ -233,17 +233,15 @@ const std::vector<std::shared_ptr<Airport>>& World::getSortedAirports() const {
 }
 
 void World::registerNavNodes() {
+    // Sorted before the labelling starts, which lists the airports as well.
+    const std::vector<std::shared_ptr<Airport>>& sorted = getSortedAirports();
+
     // Labelling writes only the nodes' components, which the grid does not read.
     std::thread labelling([this] { labelComponents(); });
     const Joiner joiner{labelling};
 
-    std::vector<std::shared_ptr<NavNode>> nodes;
-    nodes.reserve(airports.size() + fixes.size());
-    for (const auto& airport : getSortedAirports()) {
-        nodes.push_back(airport);
-    }
-
-    // The order within a cell is the drawing order of the map: fixes by identifier, namesakes as they were added.
+    // The order within a cell is the drawing order of the map: airports by identifier, then fixes by identifier,
+    // namesakes as they were added.
     std::vector<std::pair<uint64_t, uint32_t>> order;
     order.reserve(fixes.size());
     for (uint32_t number = 0; number < fixes.size(); number++) {
@@ -256,16 +254,24 @@ void World::registerNavNodes() {
         const int comparison = fixes[a.second]->getID().compare(fixes[b.second]->getID());
         return comparison != 0 ? comparison < 0 : a.second < b.second;
     });
-    for (const auto& [prefix, number] : order) {
-        nodes.push_back(fixes[number]);
-    }
-    nodeGrid.assign(std::move(nodes));
+    const size_t airportCount = sorted.size();
+    nodeGrid.assign(airportCount + order.size(), [&](size_t i) -> std::shared_ptr<NavNode> {
+        if (i < airportCount) {
+            return sorted[i];
+        }
+        return fixes[order[i - airportCount].second];
+    });
 }
 
 // Lets a route search that cannot succeed end before it has walked the network.
 void World::labelComponents() {
+    // Room for the runway ends as well, which the labelling finds through the connections.
+    size_t count = fixes.size();
+    for (const auto& airport : airports) {
+        count += 1 + airport->countTerminalFixes() + airport->countRunwayEnds();
+    }
     std::vector<NavNode*> nodes;
-    nodes.reserve(airports.size() + fixes.size());
+    nodes.reserve(count);
     for (const auto& airport : getSortedAirports()) {
         nodes.push_back(airport.get());
         airport->forEachTerminalFix([&nodes](const std::shared_ptr<Fix>& fix) { nodes.push_back(fix.get()); });
@@ -273,7 +279,7 @@ void World::labelComponents() {
     for (const auto& fix : fixes) {
         nodes.push_back(fix.get());
     }
-    NavNode::labelComponents(nodes);
+    NavNode::labelComponents(std::move(nodes));
 }
 
 void World::visitNodes(const Location& upLeft, const Location& downRight, const NodeGrid::Visitor& visitor) const {
