@@ -12,9 +12,9 @@ class NodeGrid {
 public:
     using Visitor = std::function<void(const NavNode&)>;
 
-    // Replaces the nodes with count ones, nodeAt(i) giving the i-th as a shared pointer; each cell visits its nodes
-    // in that order. A node without a usable location is left out. Asking for the nodes twice instead of taking a
-    // list of them keeps a second copy of every pointer out of memory.
+    // Replaces the nodes with count ones, nodeAt(i) giving a pointer to the i-th; each cell visits its nodes in that
+    // order. A node without a usable location is left out. The caller keeps the nodes alive until the next assign.
+    // Asking for the nodes twice instead of taking a list of them keeps a second copy of every pointer out of memory.
     template <typename NodeAt>
     void assign(size_t count, const NodeAt& nodeAt) {
         std::vector<uint32_t> cells(count);
@@ -40,7 +40,7 @@ private:
 
     // The nodes of all cells, row by row from the south and each row from the west; a cell is latitude and
     // longitude truncated toward zero. cellStarts holds where each cell begins, and one end past the last.
-    std::vector<std::shared_ptr<NavNode>> nodes;
+    std::vector<const NavNode*> nodes;
     std::vector<uint32_t> cellStarts;
 };
 

@@ -4,6 +4,7 @@
 #include "platform/Platform.h"
 
 #include <algorithm>
+#include <iterator>
 #include <thread>
 
 namespace xdata {
@@ -114,9 +115,10 @@ void World::indexFix(uint32_t number) {
 }
 
 void World::removeFixesOfRegion(const std::string& region) {
-    fixes.erase(std::remove_if(fixes.begin(), fixes.end(),
-                               [&](const std::shared_ptr<Fix>& fix) { return isInRegion(*fix, region); }),
-                fixes.end());
+    const auto kept = std::stable_partition(fixes.begin(), fixes.end(),
+                                            [&](const std::shared_ptr<Fix>& fix) { return !isInRegion(*fix, region); });
+    std::move(kept, fixes.end(), std::back_inserter(removedFixes));
+    fixes.erase(kept, fixes.end());
     fixIndex.clear();
     nextNamesake.clear();
     for (uint32_t number = 0; number < fixes.size(); number++) {
@@ -255,12 +257,13 @@ void World::registerNavNodes() {
         return comparison != 0 ? comparison < 0 : a.second < b.second;
     });
     const size_t airportCount = sorted.size();
-    nodeGrid.assign(airportCount + order.size(), [&](size_t i) -> std::shared_ptr<NavNode> {
+    nodeGrid.assign(airportCount + order.size(), [&](size_t i) -> const NavNode* {
         if (i < airportCount) {
-            return sorted[i];
+            return sorted[i].get();
         }
-        return fixes[order[i - airportCount].second];
+        return fixes[order[i - airportCount].second].get();
     });
+    removedFixes.clear();
 }
 
 // Lets a route search that cannot succeed end before it has walked the network.

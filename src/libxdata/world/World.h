@@ -48,7 +48,7 @@ public:
     // Makes room for that many more global fixes, so that a load does not grow the index step by step.
     void reserveFixes(size_t count);
 
-    // Drops the region's global fixes; the node grid keeps them until registerNavNodes.
+    // Drops the region's global fixes; the node grid still visits them until registerNavNodes.
     void removeFixesOfRegion(const std::string& region);
 
     // The first such global fix added.
@@ -105,7 +105,10 @@ private:
 
     std::vector<std::shared_ptr<Airway>> airways;
     WorldIndex airwayIndex;
+
+    // The grid points into the airports and the fixes; removed fixes stay here while it points to them.
     NodeGrid nodeGrid;
+    FixList removedFixes;
 };
 
 } // namespace xdata

@@ -133,6 +133,26 @@ TEST(World, VisitsTheCellsAroundABoxInOrder) {
     }
 }
 
+TEST(World, VisitsRemovedFixesUntilTheNodesAreRegisteredAgain) {
+    World world;
+    std::weak_ptr<Fix> removed = addFix(world, "OLD", {1.5, 1.5}, "USR");
+    addFix(world, "KEPT", {1.5, 1.5});
+    world.registerNavNodes();
+    world.removeFixesOfRegion("USR");
+    addFix(world, "NEW", {1.5, 1.5}, "USR");
+
+    const auto visitAll = [&world] {
+        std::string visited;
+        world.visitNodes({2, 1}, {1, 2}, [&](const NavNode& node) { visited += node.getID() + " "; });
+        return visited;
+    };
+    EXPECT_EQ(visitAll(), "KEPT OLD ");
+    EXPECT_FALSE(removed.expired());
+    world.registerNavNodes();
+    EXPECT_EQ(visitAll(), "KEPT NEW ");
+    EXPECT_TRUE(removed.expired());
+}
+
 TEST(World, FreesLongAirwaysAndCyclesWithoutRecursion) {
     std::weak_ptr<NavNode> weakAirport;
     std::weak_ptr<NavNode> weakFix;
