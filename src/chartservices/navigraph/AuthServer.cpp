@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <stdexcept>
 
@@ -41,39 +42,53 @@ bool isWhite(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-// Waits at most one wait step for the socket to become readable: 1 readable, 0 not yet, -1 failed.
-int waitReadable(int socket) {
-    pollfd entry{socket, POLLIN, 0};
-    const int ready = ::poll(&entry, 1, WAIT_MS);
-    if (ready < 0) {
-        return errno == EINTR ? 0 : -1;
-    }
-    if (ready == 0) {
-        return 0;
-    }
-    return (entry.revents & POLLIN) ? 1 : -1;
-}
+} // namespace
 
-// An accepted connection, shut down in both directions and closed on every way out.
-class Connection {
+class AuthServer::Client {
 public:
-    explicit Connection(int socket) : socket(socket) {}
-    ~Connection() {
+    using Clock = std::chrono::steady_clock;
+
+    Client(int socket, Clock::time_point now) : socket(socket), accepted(now), lastData(now) {}
+    ~Client() {
         ::shutdown(socket, SHUT_RDWR);
         ::close(socket);
     }
-    Connection(const Connection&) = delete;
-    Connection& operator=(const Connection&) = delete;
+    Client(const Client&) = delete;
+    Client& operator=(const Client&) = delete;
 
-    int get() const { return socket; }
+    // Feeds received bytes to the request parser: true while more are needed, false once the
+    // request is complete or refused.
+    bool handleData(const char* data, size_t size);
+
+    const int socket;
+    const Clock::time_point accepted;
+    Clock::time_point lastData;
+
+    int parseState = 0;
+    std::string method;
+    std::string path;
+    std::string httpVersion;
+    std::string headerName;
+    std::string headerValue;
+    std::string formKey;
+    std::string formValue;
+    std::map<std::string, std::string> formFields;
+    size_t contentLeft = 0;
+    size_t headerBytes = 0;
+    bool requestComplete = false;
+    // The answer to a request refused while it was read; null while none was.
+    const char* rejection = nullptr;
 
 private:
-    int socket;
+    bool endHeaderLine();
+    bool endHeader();
+    bool readContentLength();
+    void storeField(bool withValue);
 };
 
-} // namespace
+AuthServer::AuthServer() : AuthServer(Limits{}) {}
 
-AuthServer::AuthServer(std::chrono::milliseconds idleTimeout) : idleTimeout(idleTimeout) {}
+AuthServer::AuthServer(const Limits& limits) : limits(limits) {}
 
 AuthServer::~AuthServer() {
     keepAlive.exchange(false);
@@ -97,8 +112,9 @@ int AuthServer::start() {
     }
 
     logger::verbose("Starting auth server");
-    // Close-on-exec, so that the browser the program starts does not inherit the socket.
-    serverSocket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    // Close-on-exec, so that the browser the program starts does not inherit the socket;
+    // non-blocking, so that a connection gone before it is accepted cannot stall the listener.
+    serverSocket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (serverSocket < 0) {
         throw std::runtime_error("Couldn't create server socket");
     }
@@ -147,92 +163,107 @@ void AuthServer::closeServerSocket() {
 
 void AuthServer::loop() {
     crash::ThreadRegistration registration;
+    std::vector<std::unique_ptr<Client>> clients;
     try {
-        while (keepAlive) {
-            const int ready = waitReadable(serverSocket);
-            if (ready < 0) {
-                break;
-            }
-            if (ready == 0) {
-                continue;
-            }
-            logger::verbose("Accepting auth client");
-            const int client = ::accept4(serverSocket, nullptr, nullptr, SOCK_CLOEXEC);
-            if (client < 0) {
-                continue;
-            }
-            Connection connection(client);
-            handleClient(connection.get());
+        serve(clients);
+        // Whoever is still connected is answered as far as it was read.
+        for (const auto& client : clients) {
+            finish(*client);
         }
     } catch (const std::exception& e) {
         logger::error("Auth server failed: %s", e.what());
     }
+    clients.clear();
     closeServerSocket();
     logger::verbose("Shutdown auth server");
 }
 
-void AuthServer::resetParser() {
-    method.clear();
-    path.clear();
-    httpVersion.clear();
-    headerName.clear();
-    headerValue.clear();
-    formKey.clear();
-    formValue.clear();
-    formFields.clear();
-    contentLeft = 0;
-    parseState = 0;
-    headerBytes = 0;
-    requestComplete = false;
-    rejection = nullptr;
-}
-
-void AuthServer::handleClient(int socket) {
-    resetParser();
-
-    auto lastData = std::chrono::steady_clock::now();
-    char buffer[RECEIVE_SIZE];
+void AuthServer::serve(std::vector<std::unique_ptr<Client>>& clients) {
+    std::vector<pollfd> entries;
     while (keepAlive) {
-        const int ready = waitReadable(socket);
-        if (ready < 0) {
-            break;
+        entries.clear();
+        for (const auto& client : clients) {
+            entries.push_back({client->socket, POLLIN, 0});
         }
-        if (ready == 0) {
-            if (std::chrono::steady_clock::now() - lastData >= idleTimeout) {
-                logger::verbose("Closing idle auth client");
-                break;
-            }
-            continue;
-        }
-        const ssize_t received = ::recv(socket, buffer, sizeof(buffer), 0);
-        if (received < 0 && errno == EINTR) {
-            continue;
-        }
-        if (received <= 0) {
-            break;
-        }
-        lastData = std::chrono::steady_clock::now();
-        if (!handleData(std::string(buffer, static_cast<size_t>(received)))) {
-            break;
-        }
-    }
+        // At the cap the listening socket is left out, so new connections wait in its queue.
+        const bool accepting = clients.size() < limits.maxConnections;
+        entries.push_back({accepting ? serverSocket : -1, POLLIN, 0});
 
-    const std::string reply = answer();
-    if (!reply.empty()) {
-        ::send(socket, reply.data(), reply.size(), MSG_NOSIGNAL);
+        if (::poll(entries.data(), entries.size(), WAIT_MS) < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            break;
+        }
+
+        const auto now = Client::Clock::now();
+        for (size_t i = 0; i < clients.size() && keepAlive; i++) {
+            Client& client = *clients[i];
+            bool open = entries[i].revents == 0 || receive(client);
+            if (open && now - client.lastData >= limits.idleTimeout) {
+                logger::verbose("Closing idle auth client");
+                open = false;
+            } else if (open && now - client.accepted >= limits.deadline) {
+                logger::verbose("Closing slow auth client");
+                open = false;
+            }
+            if (!open) {
+                finish(client);
+                clients[i].reset();
+            }
+        }
+        clients.erase(std::remove(clients.begin(), clients.end(), nullptr), clients.end());
+
+        const short listening = entries.back().revents;
+        if (!accepting || !keepAlive || listening == 0) {
+            continue;
+        }
+        if (!(listening & POLLIN)) {
+            break;
+        }
+        logger::verbose("Accepting auth client");
+        const int socket = ::accept4(serverSocket, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (socket >= 0) {
+            try {
+                clients.push_back(std::make_unique<Client>(socket, Client::Clock::now()));
+            } catch (...) {
+                ::close(socket);
+                throw;
+            }
+        }
     }
 }
 
-std::string AuthServer::answer() {
-    if (rejection) {
-        logger::verbose("Refused a malformed or oversized auth request");
-        return rejection;
+bool AuthServer::receive(Client& client) {
+    char buffer[RECEIVE_SIZE];
+    const ssize_t received = ::recv(client.socket, buffer, sizeof(buffer), 0);
+    if (received < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) {
+        return true;
     }
-    if (method != "POST") {
+    if (received <= 0) {
+        return false;
+    }
+    client.lastData = Client::Clock::now();
+    return client.handleData(buffer, static_cast<size_t>(received));
+}
+
+void AuthServer::finish(Client& client) {
+    const std::string reply = answer(client);
+    if (!reply.empty()) {
+        ::send(client.socket, reply.data(), reply.size(), MSG_NOSIGNAL);
+    }
+}
+
+std::string AuthServer::answer(Client& client) {
+    if (client.rejection) {
+        logger::verbose("Refused a malformed or oversized auth request");
+        return client.rejection;
+    }
+    if (client.method != "POST") {
         return NOT_FOUND;
     }
-    if (!requestComplete) {
-        // A form cut short by the client or by the idle timeout must not pass as a login reply.
+    if (!client.requestComplete) {
+        // A form cut short by the client or by a time-out must not pass as a login reply.
         return BAD_REQUEST;
     }
     if (!authCallback) {
@@ -240,7 +271,7 @@ std::string AuthServer::answer() {
         return {};
     }
     try {
-        authCallback(formFields);
+        authCallback(client.formFields);
         keepAlive.exchange(false);
         return SUCCESS;
     } catch (const std::exception& e) {
@@ -248,7 +279,7 @@ std::string AuthServer::answer() {
     }
 }
 
-bool AuthServer::readContentLength() {
+bool AuthServer::Client::readContentLength() {
     // Only blanks may surround the digits: a value read only in part would frame the body wrongly.
     const std::string::size_type begin = headerValue.find_first_not_of(" \t");
     if (begin == std::string::npos) {
@@ -273,20 +304,41 @@ bool AuthServer::readContentLength() {
     return true;
 }
 
-bool AuthServer::handleData(const std::string& chunk) {
-    for (const char c : chunk) {
+bool AuthServer::Client::endHeaderLine() {
+    if (headerName == "Content-Length" && !readContentLength()) {
+        return false;
+    }
+    headerName.clear();
+    return true;
+}
+
+bool AuthServer::Client::endHeader() {
+    if (contentLeft == 0) {
+        requestComplete = true;
+        return false;
+    }
+    return true;
+}
+
+void AuthServer::Client::storeField(bool withValue) {
+    formFields[formKey] = withValue ? formValue : std::string();
+}
+
+bool AuthServer::Client::handleData(const char* data, size_t size) {
+    for (size_t i = 0; i < size; i++) {
+        const char c = data[i];
         if (parseState >= 5) {
             if (parseState == 5) {
                 if (c == '=') {
                     parseState = 6;
                 } else if (c == '&') {
-                    formFields[formKey].clear();
+                    storeField(false);
                     formKey.clear();
                 } else {
                     formKey += c;
                 }
             } else if (c == '&') {
-                formFields[formKey] = formValue;
+                storeField(true);
                 formKey.clear();
                 formValue.clear();
                 parseState = 5;
@@ -294,7 +346,7 @@ bool AuthServer::handleData(const std::string& chunk) {
                 formValue += c;
             }
             if (--contentLeft == 0) {
-                formFields[formKey] = parseState == 6 ? formValue : std::string();
+                storeField(parseState == 6);
                 requestComplete = true;
                 return false;
             }
@@ -333,8 +385,7 @@ bool AuthServer::handleData(const std::string& chunk) {
                 headerValue.clear();
                 parseState = 4;
             } else if (c == '\n') {
-                if (contentLeft == 0) {
-                    requestComplete = true;
+                if (!endHeader()) {
                     return false;
                 }
                 parseState = 5;
@@ -344,10 +395,9 @@ bool AuthServer::handleData(const std::string& chunk) {
             break;
         default:
             if (c == '\n') {
-                if (headerName == "Content-Length" && !readContentLength()) {
+                if (!endHeaderLine()) {
                     return false;
                 }
-                headerName.clear();
                 parseState = 3;
             } else if (c != '\r') {
                 headerValue += c;

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace navigraph {
 
@@ -18,9 +19,20 @@ class AuthServer {
 public:
     using AuthCallback = std::function<void(const std::map<std::string, std::string>&)>;
 
-    // A connection that sends nothing for the idle timeout is closed, so that one silent client
-    // cannot hold the receiver for the whole login.
-    explicit AuthServer(std::chrono::milliseconds idleTimeout = std::chrono::seconds(10));
+    // Connections are served side by side on the listener thread; these bounds keep slow or
+    // silent local clients from piling up or holding a connection for long.
+    struct Limits {
+        // A connection that sends nothing for this long is answered as far as it was read and closed.
+        std::chrono::milliseconds idleTimeout{std::chrono::seconds(10)};
+        // The same for a connection whose request is not complete this long after it was accepted,
+        // however steadily it trickles.
+        std::chrono::milliseconds deadline{std::chrono::seconds(20)};
+        // Further connections wait in the listen queue until one of these ends.
+        size_t maxConnections = 16;
+    };
+
+    AuthServer();
+    explicit AuthServer(const Limits& limits);
     virtual ~AuthServer();
     AuthServer(const AuthServer&) = delete;
     AuthServer& operator=(const AuthServer&) = delete;
@@ -37,35 +49,22 @@ public:
     void stop();
 
 private:
-    void loop();
-    void handleClient(int socket);
-    bool handleData(const std::string& chunk);
+    // One accepted connection with the parser of its request.
+    class Client;
 
-    void resetParser();
-    bool readContentLength();
-    std::string answer();
+    void loop();
+    void serve(std::vector<std::unique_ptr<Client>>& clients);
+    // Reads what the connection has ready; false once its request is complete, refused or cut off.
+    bool receive(Client& client);
+    void finish(Client& client);
+    std::string answer(Client& client);
     void closeServerSocket();
 
     AuthCallback authCallback;
     int serverSocket = -1;
     std::atomic<bool> keepAlive{false};
     std::unique_ptr<std::thread> serverThread;
-    int parseState = 0;
-    std::string method;
-    std::string path;
-    std::string httpVersion;
-    std::string headerName;
-    std::string headerValue;
-    std::string formKey;
-    std::string formValue;
-    std::map<std::string, std::string> formFields;
-    size_t contentLeft = 0;
-
-    std::chrono::milliseconds idleTimeout;
-    size_t headerBytes = 0;
-    bool requestComplete = false;
-    // The answer to a request refused while it was read; null while none was.
-    const char* rejection = nullptr;
+    Limits limits;
 };
 
 } // namespace navigraph

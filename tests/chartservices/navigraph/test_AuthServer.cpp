@@ -14,6 +14,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <condition_variable>
 #include <filesystem>
 #include <mutex>
 #include <stdexcept>
@@ -90,10 +91,10 @@ public:
 
     void finishSending() const { ::shutdown(socket, SHUT_WR); }
 
-    // Everything the receiver sends until it closes the connection.
-    std::string readAll() const {
+    // Everything the receiver sends until it closes the connection, or until the patience ends.
+    std::string readAll(std::chrono::milliseconds patience = test::PATIENCE) const {
         std::string text;
-        const auto deadline = std::chrono::steady_clock::now() + test::PATIENCE;
+        const auto deadline = std::chrono::steady_clock::now() + patience;
         char buffer[4096];
         while (std::chrono::steady_clock::now() < deadline) {
             pollfd entry{socket, POLLIN, 0};
@@ -181,10 +182,18 @@ private:
     std::vector<Form> received;
 };
 
+using Limits = navigraph::AuthServer::Limits;
+
+Limits idleAfter(std::chrono::milliseconds idleTimeout) {
+    Limits limits;
+    limits.idleTimeout = idleTimeout;
+    return limits;
+}
+
 // A started receiver whose callback records every form.
 class Receiver {
 public:
-    explicit Receiver(std::chrono::milliseconds idleTimeout = 10s) : server(idleTimeout) {
+    explicit Receiver(const Limits& limits = {}) : server(limits) {
         server.setAuthCallback(forms.callback());
         port = server.start();
     }
@@ -365,26 +374,129 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"HeaderCutShort", "POST / HTTP/1.1\r\nContent-Length: 3\r\n", BAD_REQUEST}),
     [](const testing::TestParamInfo<RefusedCase>& info) { return info.param.name; });
 
-TEST(AuthServer, AClientThatSendsNothingHoldsTheReceiverUntilStop) {
+// Sends one byte of a request that never ends every pause, on a thread of its own, until destroyed.
+class Trickler {
+public:
+    Trickler(int port, std::chrono::milliseconds pause) : client(port), thread([this, pause] { run(pause); }) {}
+    ~Trickler() {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            done = true;
+        }
+        wake.notify_all();
+        thread.join();
+    }
+    Trickler(const Trickler&) = delete;
+    Trickler& operator=(const Trickler&) = delete;
+
+    // True once it has sent this many bytes.
+    bool hasSent(size_t count) const {
+        std::lock_guard<std::mutex> lock(mutex);
+        return sent >= count;
+    }
+
+private:
+    void run(std::chrono::milliseconds pause) {
+        const std::string request = "POST / HTTP/1.1\r\nX-Slow: " + std::string(8000, 's');
+        std::unique_lock<std::mutex> lock(mutex);
+        for (size_t i = 0; i < request.size() && !done; i++) {
+            lock.unlock();
+            client.send(std::string(1, request[i]));
+            lock.lock();
+            sent++;
+            wake.wait_for(lock, pause, [this] { return done; });
+        }
+    }
+
+    RawClient client;
+    mutable std::mutex mutex;
+    std::condition_variable wake;
+    bool done = false;
+    size_t sent = 0;
+    std::thread thread;
+};
+
+TEST(AuthServer, TheBrowsersReplyIsAnsweredAtOnceWhileOtherClientsTrickleOrStaySilent) {
+    Receiver receiver;
+
+    Trickler trickler(receiver.port, 100ms);
+    std::vector<std::unique_ptr<RawClient>> silent;
+    for (int i = 0; i < 5; i++) {
+        silent.push_back(std::make_unique<RawClient>(receiver.port));
+    }
+    ASSERT_TRUE(test::eventually([&] { return trickler.hasSent(3); }));
+
+    RawClient browser(receiver.port);
+    browser.send(post("code=1&state=2"));
+    // The others are served side by side, so nothing they do holds the reply back for long; a
+    // receiver that served one connection at a time would wait for them for tens of seconds.
+    EXPECT_EQ(browser.readAll(2s), SUCCESS);
+    EXPECT_THAT(receiver.forms.all(), testing::ElementsAre(Form{{"code", "1"}, {"state", "2"}}));
+    EXPECT_TRUE(listenerEnded(receiver.port));
+}
+
+TEST(AuthServer, StopAnswersTheOpenConnectionsAndEndsTheListener) {
     navigraph::AuthServer server;
     const int port = server.start();
 
     RawClient idle(port);
-    RawClient waiting(port);
-    waiting.send("GET / HTTP/1.1\r\n\r\n");
-    EXPECT_TRUE(waiting.quietFor(300ms));
+    RawClient partial(port);
+    partial.send("POST / HTTP/1.1\r\nContent-Length: 3\r\n\r\na");
+    RawClient other(port);
+    EXPECT_EQ(roundTrip(port, "GET / HTTP/1.1\r\n\r\n"), NOT_FOUND);
+    EXPECT_TRUE(idle.quietFor(300ms));
 
     const auto stopped = std::chrono::steady_clock::now();
     server.stop();
     EXPECT_EQ(idle.readAll(), NOT_FOUND);
+    EXPECT_THAT(partial.readAll(), testing::StartsWith(BAD_REQUEST + "\r\n"));
     // Well within the idle timeout, so it was the stop that ended the wait.
     EXPECT_LT(std::chrono::steady_clock::now() - stopped, 5s);
-    EXPECT_EQ(waiting.readAll(), "");
+    EXPECT_EQ(other.readAll(), NOT_FOUND);
     EXPECT_TRUE(listenerEnded(port));
 }
 
+TEST(AuthServer, AClientTricklingBytesIsCutOffAtItsDeadline) {
+    Limits limits;
+    limits.deadline = 500ms;
+    Receiver receiver(limits);
+
+    RawClient slow(receiver.port);
+    const std::string request = post("a=1&b=2");
+    ASSERT_GT(request.size() * 50ms, 4 * limits.deadline);
+    std::string reply;
+    for (char c : request) {
+        slow.send(std::string(1, c));
+        if (!slow.quietFor(50ms)) {
+            reply = slow.readAll();
+            break;
+        }
+    }
+    EXPECT_THAT(reply, testing::StartsWith(BAD_REQUEST + "\r\n"));
+    EXPECT_TRUE(receiver.forms.all().empty());
+
+    EXPECT_EQ(roundTrip(receiver.port, post("a=1")), SUCCESS);
+}
+
+TEST(AuthServer, ConnectionsOverTheCapWaitUntilOneEnds) {
+    Limits limits;
+    limits.maxConnections = 2;
+    Receiver receiver(limits);
+
+    auto first = std::make_unique<RawClient>(receiver.port);
+    RawClient second(receiver.port);
+    RawClient third(receiver.port);
+    third.send(post("a=1"));
+    EXPECT_TRUE(third.quietFor(500ms));
+    EXPECT_TRUE(receiver.forms.all().empty());
+
+    first.reset();
+    EXPECT_EQ(third.readAll(), SUCCESS);
+    EXPECT_THAT(receiver.forms.all(), testing::ElementsAre(Form{{"a", "1"}}));
+}
+
 TEST(AuthServer, AnIdleConnectionIsClosedAfterTheTimeoutAndTheNextOneServed) {
-    Receiver receiver(200ms);
+    Receiver receiver(idleAfter(200ms));
 
     {
         RawClient silent(receiver.port);
@@ -406,7 +518,7 @@ TEST(AuthServer, AnIdleConnectionIsClosedAfterTheTimeoutAndTheNextOneServed) {
 }
 
 TEST(AuthServer, TheIdleTimeoutCountsFromTheLastByte) {
-    Receiver receiver(500ms);
+    Receiver receiver(idleAfter(500ms));
 
     RawClient slow(receiver.port);
     const std::string request = "POST / HTTP/1.1\r\nContent-Length: 3\r\n\r\na=1";
