@@ -2,6 +2,7 @@
 
 #include "platform/CrashHandler.h"
 #include "platform/Logger.h"
+#include "platform/Platform.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -37,9 +38,44 @@ constexpr const char* BODY_TOO_LARGE =
 constexpr const char* HEADER_TOO_LARGE =
     "HTTP/1.1 431 Request Header Fields Too Large\r\nConnection: close\r\nContent-Type: text/plain\r\n\r\n"
     "Orvix: 431 Request Header Fields Too Large";
+constexpr const char* LENGTH_REQUIRED =
+    "HTTP/1.1 411 Length Required\r\nConnection: close\r\nContent-Type: text/plain\r\n\r\n"
+    "Orvix: 411 Length Required";
 
 bool isWhite(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+// A key or value of an url-encoded form: "+" is a blank and "%" with two hexadecimal digits a
+// byte. A "%" without two such digits stays as written, as browsers read forms.
+std::string formDecode(const std::string& text) {
+    std::string decoded;
+    decoded.reserve(text.size());
+    for (size_t i = 0; i < text.size(); i++) {
+        const char c = text[i];
+        if (c == '+') {
+            decoded += ' ';
+        } else if (c == '%' && i + 2 < text.size() && hexDigit(text[i + 1]) >= 0 && hexDigit(text[i + 2]) >= 0) {
+            decoded += static_cast<char>(hexDigit(text[i + 1]) * 16 + hexDigit(text[i + 2]));
+            i += 2;
+        } else {
+            decoded += c;
+        }
+    }
+    return decoded;
 }
 
 } // namespace
@@ -75,6 +111,7 @@ public:
     std::map<std::string, std::string> formFields;
     size_t contentLeft = 0;
     size_t headerBytes = 0;
+    bool bodyEncoded = false;
     bool requestComplete = false;
     // The answer to a request refused while it was read; null while none was.
     const char* rejection = nullptr;
@@ -305,14 +342,24 @@ bool AuthServer::Client::readContentLength() {
 }
 
 bool AuthServer::Client::endHeaderLine() {
-    if (headerName == "Content-Length" && !readContentLength()) {
+    // Header names are case-insensitive; a browser may send either case.
+    const std::string name = platform::lower(headerName);
+    if (name == "content-length" && !readContentLength()) {
         return false;
+    }
+    if (name == "transfer-encoding") {
+        bodyEncoded = true;
     }
     headerName.clear();
     return true;
 }
 
 bool AuthServer::Client::endHeader() {
+    if (bodyEncoded && method == "POST") {
+        // Only a body framed by its length is read.
+        rejection = LENGTH_REQUIRED;
+        return false;
+    }
     if (contentLeft == 0) {
         requestComplete = true;
         return false;
@@ -321,7 +368,7 @@ bool AuthServer::Client::endHeader() {
 }
 
 void AuthServer::Client::storeField(bool withValue) {
-    formFields[formKey] = withValue ? formValue : std::string();
+    formFields[formDecode(formKey)] = withValue ? formDecode(formValue) : std::string();
 }
 
 bool AuthServer::Client::handleData(const char* data, size_t size) {

@@ -36,6 +36,7 @@ const std::string FAILED =
 const std::string BAD_REQUEST = "HTTP/1.1 400 Bad Request";
 const std::string BODY_TOO_LARGE = "HTTP/1.1 413 Payload Too Large";
 const std::string HEADER_TOO_LARGE = "HTTP/1.1 431 Request Header Fields Too Large";
+const std::string LENGTH_REQUIRED = "HTTP/1.1 411 Length Required";
 
 std::string post(const std::string& body, const std::string& lengthLine) {
     return "POST /any/path HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n" +
@@ -310,11 +311,15 @@ INSTANTIATE_TEST_SUITE_P(
             BodyCase{"TwoFields", post("a=1&b=2"), {{"a", "1"}, {"b", "2"}}},
             BodyCase{"BodyEndsAfterAKey", post("a=1&b"), {{"a", "1"}, {"b", ""}}},
             BodyCase{"BytesAfterTheBodyAreIgnored", post("a=1&b=2", "Content-Length: 3"), {{"a", "1"}}},
-            BodyCase{"NoDecoding", post("v=%41+b%2F&w=x=y"), {{"v", "%41+b%2F"}, {"w", "x=y"}}},
+            BodyCase{"PercentAndPlusDecoded", post("v=a%2Bb%3D&w=x+y&u=x=y"), {{"v", "a+b="}, {"w", "x y"}, {"u", "x=y"}}},
+            BodyCase{"KeysDecodedAndEncodedSeparatorsKept", post("a%20b%26=1%262%3d3"), {{"a b&", "1&2=3"}}},
+            BodyCase{"MalformedEscapesStayAsWritten", post("a=%4&b=%zz1&c=100%&d=%%41"),
+                     {{"a", "%4"}, {"b", "%zz1"}, {"c", "100%"}, {"d", "%A"}}},
             BodyCase{"KeyWithoutValueAndRepeatedKey", post("k&a=1&a=2"), {{"k", ""}, {"a", "2"}}},
             BodyCase{"TrailingAmpersand", post("a=1&"), {{"a", "1"}, {"", ""}}},
             BodyCase{"BlanksAroundTheLength", post("a=1", "Content-Length: \t3 "), {{"a", "1"}}},
-            BodyCase{"LowerCaseLengthHeaderGivesNoBody", post("a=1", "content-length: 3"), {}},
+            BodyCase{"LowerCaseLengthHeader", post("a=1", "content-length: 3"), {{"a", "1"}}},
+            BodyCase{"MixedCaseLengthHeader", post("a=1", "CONTENT-length: 3"), {{"a", "1"}}},
             BodyCase{"NoLengthHeaderGivesNoBody", post("a=1", "X-Other: 1"), {}}),
         testing::Bool()),
     [](const testing::TestParamInfo<AuthServerForms::ParamType>& info) {
@@ -371,7 +376,11 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"LengthWithTrailingText", post("a=1", "Content-Length: 3x"), BAD_REQUEST},
         RefusedCase{"LengthOfTwoNumbers", post("a=1", "Content-Length: 1 2"), BAD_REQUEST},
         RefusedCase{"BodyShorterThanLength", post("a=1&b=2", "Content-Length: 20"), BAD_REQUEST},
-        RefusedCase{"HeaderCutShort", "POST / HTTP/1.1\r\nContent-Length: 3\r\n", BAD_REQUEST}),
+        RefusedCase{"HeaderCutShort", "POST / HTTP/1.1\r\nContent-Length: 3\r\n", BAD_REQUEST},
+        RefusedCase{"ChunkedPost", "POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n3\r\na=1\r\n0\r\n\r\n",
+                    LENGTH_REQUIRED},
+        RefusedCase{"ChunkedPostWithALength", post("3\r\na=1\r\n0\r\n\r\n", "transfer-encoding: chunked\r\nContent-Length: 3"),
+                    LENGTH_REQUIRED}),
     [](const testing::TestParamInfo<RefusedCase>& info) { return info.param.name; });
 
 // Sends one byte of a request that never ends every pause, on a thread of its own, until destroyed.
