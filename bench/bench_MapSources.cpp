@@ -1,5 +1,7 @@
 // The map sources from files: one coordinate conversion on a GeoTIFF (target: under 5 us a call),
-// GeoTIFF tiles at zoom 0 and at the lowest zoom, and earth-texture tiles at zoom 6 and 7.
+// GeoTIFF tiles at zoom 0 and at the lowest zoom, earth-texture tiles at zoom 6 and 7, and the
+// decode of one earth texture (target: at most 3 ms for 1024 x 1024 DXT1, on one core).
+#include "libimg/DDSImage.h"
 #include "maps/sources/GeoTIFFSource.h"
 #include "maps/sources/XPlaneSource.h"
 
@@ -80,5 +82,17 @@ void loadEarthTextureTile(benchmark::State& state) {
     }
 }
 BENCHMARK(loadEarthTextureTile)->ArgName("zoom")->Arg(6)->Arg(7)->Unit(benchmark::kMillisecond);
+
+// The process's CPU time counts every thread, so a decode that spreads over the cores shows here
+// beside its wall time.
+void decodeEarthTexture(benchmark::State& state) {
+    const test::TempDir dir;
+    const std::string path = dir.path() + "+50+000.dds";
+    std::ofstream(path, std::ios::binary) << mapgen::encodeDds(noise(1024, 1024), mapgen::DxtFormat::DXT1, 1);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(img::DDSImage(path, 0));
+    }
+}
+BENCHMARK(decodeEarthTexture)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

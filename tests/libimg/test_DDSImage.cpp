@@ -5,8 +5,11 @@
 #include "support/Files.h"
 
 #include <gmock/gmock.h>
+#include <squish.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <random>
 
 using img::DDSImage;
 using mapgen::DxtFormat;
@@ -119,6 +122,109 @@ TEST(DDSImageTest, RefusesFilesThatDoNotHoldWhatTheirHeaderClaims) {
         const std::string message = c.message.empty() ? "Couldn't load DDS: " + path : c.message;
         EXPECT_THAT([&] { DDSImage(path, c.level); }, ThrowsMessage<std::runtime_error>(StrEq(message))) << c.name;
     }
+}
+
+// libsquish's decoder of one block, in the image's 0xAARRGGBB, as the reference.
+uint32_t referencePixel(const uint8_t* block, DxtFormat format, int x, int y) {
+    const int flags = format == DxtFormat::DXT1 ? squish::kDxt1 : format == DxtFormat::DXT3 ? squish::kDxt3
+                                                                                         : squish::kDxt5;
+    uint8_t rgba[64];
+    squish::Decompress(rgba, block, flags);
+    const uint8_t* p = rgba + 4 * (4 * y + x);
+    return uint32_t{p[3]} << 24 | uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2];
+}
+
+// Random blocks hold every mode: DXT1 with three colours and transparency (first colour not above
+// the second) as well as four, DXT5 with six and with eight alpha steps.
+TEST(DDSImageTest, DecodesRandomBlocksAsTheReferenceDecoder) {
+    const test::TempDir dir;
+    std::mt19937 random(7);
+    for (const auto format : {DxtFormat::DXT1, DxtFormat::DXT3, DxtFormat::DXT5}) {
+        // The second size ends in partial blocks on the right and at the bottom.
+        for (const auto& [width, height] : {std::pair{64, 48}, std::pair{13, 10}}) {
+            const int columns = (width + 3) / 4;
+            const int rows = (height + 3) / 4;
+            std::string blocks(static_cast<size_t>(columns * rows) * mapgen::blockBytes(format), '\0');
+            for (char& byte : blocks) {
+                byte = static_cast<char>(random());
+            }
+            const std::string path = dir.write("random.dds", mapgen::wrapDds(width, height, format, 1, blocks));
+            const DDSImage image(path, 0);
+            ASSERT_EQ(image.getWidth(), width);
+            ASSERT_EQ(image.getHeight(), height);
+            for (int y = 0; y < height; ++y) {
+                for (int x = 0; x < width; ++x) {
+                    const auto* block = reinterpret_cast<const uint8_t*>(blocks.data()) +
+                                        static_cast<size_t>(y / 4 * columns + x / 4) * mapgen::blockBytes(format);
+                    ASSERT_EQ(pixelAt(image, x, y), referencePixel(block, format, x % 4, y % 4))
+                        << static_cast<int>(format) << " " << width << " at " << x << ", " << y;
+                }
+            }
+        }
+    }
+}
+
+// Blocks whose first row picks palette entries 0, 1, 2, 3 (DXT5: the first two rows entries 0 to 7).
+TEST(DDSImageTest, ExpandsPalettesAsTheFormatsDefine) {
+    const test::TempDir dir;
+    const std::string opaqueIndices = {'\xE4', '\0', '\0', '\0'};
+    const std::string stepAlpha = {'\x88', '\xC6', '\xFA', '\0', '\0', '\0'};
+    const struct {
+        const char* name;
+        DxtFormat format;
+        std::string block;
+        std::vector<uint32_t> pixels;
+    } cases[] = {
+        // Red over blue: four colours, thirds rounded down.
+        {"dxt1-four", DxtFormat::DXT1, std::string("\x00\xF8\x1F\x00", 4) + opaqueIndices,
+         {0xFFFF0000, 0xFF0000FF, 0xFFAA0055, 0xFF5500AA}},
+        // Blue before red: three colours and transparent black.
+        {"dxt1-three", DxtFormat::DXT1, std::string("\x1F\x00\x00\xF8", 4) + opaqueIndices,
+         {0xFF0000FF, 0xFFFF0000, 0xFF7F007F, 0x00000000}},
+        // Equal colours count as three; the five and six bits widen by repeating their top bits.
+        {"dxt1-equal", DxtFormat::DXT1, std::string("\x21\x08\x21\x08", 4) + opaqueIndices,
+         {0xFF080408, 0xFF080408, 0xFF080408, 0x00000000}},
+        // DXT3 and DXT5 colours always have four entries.
+        {"dxt3", DxtFormat::DXT3, std::string("\x10\xF2\0\0\0\0\0\0\x1F\x00\x00\xF8", 12) + opaqueIndices,
+         {0x000000FF, 0x11FF0000, 0x225500AA, 0xFFAA0055}},
+        {"dxt5-eight", DxtFormat::DXT5, std::string("\xC8\x64", 2) + stepAlpha + std::string("\xFF\xFF\xFF\xFF", 4) + std::string(4, '\0'),
+         {0xC8FFFFFF, 0x64FFFFFF, 0xB9FFFFFF, 0xABFFFFFF, 0x9DFFFFFF, 0x8EFFFFFF, 0x80FFFFFF, 0x72FFFFFF}},
+        {"dxt5-six", DxtFormat::DXT5, std::string("\x64\xC8", 2) + stepAlpha + std::string("\xFF\xFF\xFF\xFF", 4) + std::string(4, '\0'),
+         {0x64FFFFFF, 0xC8FFFFFF, 0x78FFFFFF, 0x8CFFFFFF, 0xA0FFFFFF, 0xB4FFFFFF, 0x00FFFFFF, 0xFFFFFFFF}},
+    };
+    for (const auto& c : cases) {
+        const DDSImage image(dir.write(std::string(c.name) + ".dds", mapgen::wrapDds(4, 4, c.format, 1, c.block)), 0);
+        for (size_t i = 0; i < c.pixels.size(); ++i) {
+            EXPECT_EQ(pixelAt(image, static_cast<int>(i % 4), static_cast<int>(i / 4)), c.pixels[i])
+                << c.name << " pixel " << i;
+        }
+    }
+}
+
+size_t threadCount() {
+    size_t count = 0;
+    for ([[maybe_unused]] const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        ++count;
+    }
+    return count;
+}
+
+// The simulator needs the other cores: a texture is decoded on the calling thread alone.
+TEST(DDSImageTest, DecodesWithoutStartingThreads) {
+    const test::TempDir dir;
+    // Written without the compressor, which would start threads of its own.
+    const std::string blocks(256 * 256 / 16 * 8, '\x5A');
+    const std::string path = dir.write("plain.dds", mapgen::wrapDds(256, 256, DxtFormat::DXT1, 1, blocks));
+    // A fresh process of its own, so that no earlier test's threads hide or add any.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const size_t before = threadCount();
+            const DDSImage image(path, 0);
+            std::fprintf(stderr, "threads: %zu before, %zu after", before, threadCount());
+            std::_Exit(threadCount() == before ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST(DDSImageTest, NamesAMissingFileAsGiven) {

@@ -58,30 +58,40 @@ std::string encodeDds(const std::vector<img::Image>& levels, DxtFormat format) {
     const int flags = (format == DxtFormat::DXT1 ? squish::kDxt1 : format == DxtFormat::DXT3 ? squish::kDxt3
                                                                                             : squish::kDxt5) |
                       squish::kColourRangeFit;
+    std::string blocks;
+    for (const img::Image& level : levels) {
+        const auto rgba = rgbaBytes(level);
+        std::string levelBlocks(
+            static_cast<size_t>(squish::GetStorageRequirements(level.getWidth(), level.getHeight(), flags)), '\0');
+        squish::CompressImage(rgba.data(), level.getWidth(), level.getHeight(), levelBlocks.data(), flags);
+        blocks += levelBlocks;
+    }
+    return wrapDds(full.getWidth(), full.getHeight(), format, static_cast<int>(levels.size()), blocks);
+}
+
+size_t blockBytes(DxtFormat format) {
+    return format == DxtFormat::DXT1 ? 8 : 16;
+}
+
+std::string wrapDds(int width, int height, DxtFormat format, int levels, const std::string& blocks) {
     const char* fourCC = format == DxtFormat::DXT1 ? "DXT1" : format == DxtFormat::DXT3 ? "DXT3" : "DXT5";
-    const auto count = static_cast<uint32_t>(levels.size());
+    const auto count = static_cast<uint32_t>(levels);
+    const size_t level0Bytes = static_cast<size_t>((width + 3) / 4) * static_cast<size_t>((height + 3) / 4) *
+                               blockBytes(format);
 
     std::string out(128, '\0');
     out.replace(0, 4, "DDS ");
     putLE32(out, 4, 124);
     putLE32(out, 8, 0x1 | 0x2 | 0x4 | 0x1000 | 0x80000 | (count > 1 ? 0x20000 : 0));
-    putLE32(out, 12, static_cast<uint32_t>(full.getHeight()));
-    putLE32(out, 16, static_cast<uint32_t>(full.getWidth()));
-    putLE32(out, 20, static_cast<uint32_t>(squish::GetStorageRequirements(full.getWidth(), full.getHeight(), flags)));
+    putLE32(out, 12, static_cast<uint32_t>(height));
+    putLE32(out, 16, static_cast<uint32_t>(width));
+    putLE32(out, 20, static_cast<uint32_t>(level0Bytes));
     putLE32(out, 28, count);
     putLE32(out, 76, 32);
     putLE32(out, 80, 0x4);
     out.replace(84, 4, fourCC);
     putLE32(out, 108, 0x1000 | (count > 1 ? 0x400008 : 0));
-
-    for (const img::Image& level : levels) {
-        const auto rgba = rgbaBytes(level);
-        std::string blocks(
-            static_cast<size_t>(squish::GetStorageRequirements(level.getWidth(), level.getHeight(), flags)), '\0');
-        squish::CompressImage(rgba.data(), level.getWidth(), level.getHeight(), blocks.data(), flags);
-        out += blocks;
-    }
-    return out;
+    return out + blocks;
 }
 
 } // namespace mapgen
