@@ -60,6 +60,12 @@ void writeGeoKeys(TIFF* tiff, const Georeferencing& georeferencing) {
     } else {
         GTIFKeySet(gtif, ProjectedCSTypeGeoKey, TYPE_SHORT, 1, georeferencing.epsg);
     }
+    for (const auto& [key, value] : georeferencing.shortKeys) {
+        GTIFKeySet(gtif, static_cast<geokey_t>(key), TYPE_SHORT, 1, value);
+    }
+    for (const auto& [key, value] : georeferencing.doubleKeys) {
+        GTIFKeySet(gtif, static_cast<geokey_t>(key), TYPE_DOUBLE, 1, value);
+    }
     GTIFWriteKeys(gtif);
     GTIFFree(gtif);
 }

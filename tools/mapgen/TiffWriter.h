@@ -5,6 +5,8 @@
 
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace mapgen {
 
@@ -15,6 +17,10 @@ struct Georeferencing {
     double top = 0;
     double pixelWidth = 1;
     double pixelHeight = 1;
+    // Written after the keys above: a system that the file describes itself (epsg 32767, user
+    // defined) names its transformation, ellipsoid, units and parameters here.
+    std::vector<std::pair<int, int>> shortKeys = {};
+    std::vector<std::pair<int, double>> doubleKeys = {};
 };
 
 // RGBA, deflate-compressed; without georeferencing a plain TIFF. Throws std::runtime_error.

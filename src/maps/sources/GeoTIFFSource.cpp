@@ -23,6 +23,59 @@ namespace {
 constexpr short WEB_MERCATOR_CODES[] = {3857, 3785};
 constexpr const char* WEB_MERCATOR = "+proj=merc +R=6378137 +units=m";
 
+bool within(double value, double low, double high) {
+    return value >= low && value <= high; // false for NaN
+}
+
+// libgeotiff prints the definition into buffers of a fixed size, which absurd values from a crafted
+// file overrun. Every value it prints has to lie in a range that a map of a real body can have.
+bool isPlausible(const GTIFDefn& defn) {
+    constexpr double MIN_AXIS = 1e5;   // metres
+    constexpr double MAX_AXIS = 1e8;
+    constexpr double MAX_OFFSET = 1e8; // metres, more than twice round the Earth
+    constexpr double MAX_ANGLE = 360;  // degrees
+    constexpr double MAX_SCALE = 10;
+    // Both axes are zero where the file names no ellipsoid; nothing is printed for them then.
+    if ((defn.SemiMajor != 0 || defn.SemiMinor != 0) &&
+        !(within(defn.SemiMajor, MIN_AXIS, MAX_AXIS) && within(defn.SemiMinor, MIN_AXIS, MAX_AXIS))) {
+        return false;
+    }
+    if (!within(defn.UOMLengthInMeters, 1e-3, 1e5) || !within(defn.PMLongToGreenwich, -MAX_ANGLE, MAX_ANGLE)) {
+        return false;
+    }
+    for (int i = 0; i < std::min<int>(defn.nParms, MAX_GTIF_PROJPARMS); ++i) {
+        const double value = defn.ProjParm[i];
+        switch (defn.ProjParmId[i]) {
+        case ProjStdParallel1GeoKey:
+        case ProjStdParallel2GeoKey:
+        case ProjNatOriginLongGeoKey:
+        case ProjNatOriginLatGeoKey:
+        case ProjFalseOriginLongGeoKey:
+        case ProjFalseOriginLatGeoKey:
+        case ProjCenterLongGeoKey:
+        case ProjCenterLatGeoKey:
+        case ProjAzimuthAngleGeoKey:
+        case ProjStraightVertPoleLongGeoKey:
+        case ProjRectifiedGridAngleGeoKey:
+            if (!within(value, -MAX_ANGLE, MAX_ANGLE)) {
+                return false;
+            }
+            break;
+        case ProjScaleAtNatOriginGeoKey:
+        case ProjScaleAtCenterGeoKey:
+            if (!(value > 0 && value <= MAX_SCALE)) {
+                return false;
+            }
+            break;
+        default: // false eastings and northings, and slots without a meaning
+            if (!within(value, -MAX_OFFSET, MAX_OFFSET)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 // x = c[0] + c[1] * column + c[2] * row, y = c[3] + c[4] * column + c[5] * row.
 using Affine = std::array<double, 6>;
 
@@ -165,15 +218,17 @@ void GeoTIFFSource::Georeference::buildProjection(const std::string& path) {
     if (defn.Model == ModelTypeGeographic) {
         return;
     }
+    const std::string unsupported = "Unsupported map projection in GeoTIFF: " + path;
     std::string definition;
     if (std::find(std::begin(WEB_MERCATOR_CODES), std::end(WEB_MERCATOR_CODES), defn.PCS) !=
         std::end(WEB_MERCATOR_CODES)) {
         definition = WEB_MERCATOR;
+    } else if (!isPlausible(defn)) {
+        throw std::runtime_error(unsupported);
     } else if (char* proj4 = GTIFGetProj4Defn(&defn)) {
         definition = proj4;
         GTIFFreeMemory(proj4);
     }
-    const std::string unsupported = "Unsupported map projection in GeoTIFF: " + path;
     if (definition.empty()) {
         throw std::runtime_error(unsupported);
     }

@@ -5,7 +5,12 @@
 #include "mapgen/TiffWriter.h"
 #include "support/Files.h"
 
+#include <geokeys.h>
+#include <geovalues.h>
 #include <gmock/gmock.h>
+
+#include <algorithm>
+#include <limits>
 
 using maps::GeoTIFFSource;
 using mapgen::Georeferencing;
@@ -168,6 +173,88 @@ TEST(GeoTIFFSourceTest, RefusesFilesWithoutGeoreferencing) {
                 ThrowsMessage<std::runtime_error>(AnyOf(StrEq("Not a GeoTIFF: " + plain), StrEq("No DEFN"))));
     EXPECT_THAT([&] { GeoTIFFSource source(dir.path() + "missing.tif"); },
                 ThrowsMessage<std::runtime_error>(StrEq("TIFF error")));
+}
+
+// UTM zone 32 north on WGS 84, described key by key instead of by its code.
+Georeferencing describedUtm() {
+    Georeferencing utm{KvUserDefined, 500000, 5940000, 100, 100};
+    utm.shortKeys = {{ProjectionGeoKey, KvUserDefined},        {ProjCoordTransGeoKey, CT_TransverseMercator},
+                     {ProjLinearUnitsGeoKey, Linear_Meter},    {GeographicTypeGeoKey, KvUserDefined},
+                     {GeogGeodeticDatumGeoKey, KvUserDefined}, {GeogEllipsoidGeoKey, KvUserDefined},
+                     {GeogAngularUnitsGeoKey, Angular_Degree}, {GeogPrimeMeridianGeoKey, KvUserDefined}};
+    utm.doubleKeys = {{GeogSemiMajorAxisGeoKey, 6378137},  {GeogSemiMinorAxisGeoKey, 6356752.314245},
+                      {ProjNatOriginLatGeoKey, 0},         {ProjNatOriginLongGeoKey, 9},
+                      {ProjScaleAtNatOriginGeoKey, 0.9996}, {ProjFalseEastingGeoKey, 500000},
+                      {ProjFalseNorthingGeoKey, 0},         {GeogPrimeMeridianLongGeoKey, 0}};
+    return utm;
+}
+
+Georeferencing replaced(Georeferencing georeferencing, const std::vector<std::pair<int, double>>& values) {
+    for (const auto& [key, value] : values) {
+        const auto known = std::find_if(georeferencing.doubleKeys.begin(), georeferencing.doubleKeys.end(),
+                                        [key = key](const auto& pair) { return pair.first == key; });
+        if (known != georeferencing.doubleKeys.end()) {
+            known->second = value;
+        } else {
+            georeferencing.doubleKeys.emplace_back(key, value);
+        }
+    }
+    return georeferencing;
+}
+
+TEST(GeoTIFFSourceTest, OpensAProjectionThatTheFileDescribesItself) {
+    const test::TempDir dir;
+    const std::string path = dir.path() + "described.tif";
+    mapgen::writeTiffWithoutPixels(path, 1200, 800, describedUtm());
+    const GeoTIFFSource source(path);
+    for (const auto& place : PROJECTIONS[1].places) {
+        EXPECT_THAT(source.xyToWorld(place.column / 512, place.row / 512, 0),
+                    Pair(DoubleNear(place.longitude, 1e-7), DoubleNear(place.latitude, 1e-7)));
+    }
+}
+
+// Values that no body one could map has: libgeotiff would print them into buffers too small for them.
+TEST(GeoTIFFSourceTest, RefusesAProjectionWithImplausibleValues) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double infinity = std::numeric_limits<double>::infinity();
+    const struct {
+        std::string name;
+        std::vector<std::pair<int, double>> values;
+    } cases[] = {
+        {"huge axes", {{GeogSemiMajorAxisGeoKey, 1e223}, {GeogSemiMinorAxisGeoKey, 1e223}}},
+        {"huge semi-major axis", {{GeogSemiMajorAxisGeoKey, 1e252}}},
+        {"tiny semi-minor axis", {{GeogSemiMinorAxisGeoKey, 1e3}}},
+        {"infinite semi-major axis", {{GeogSemiMajorAxisGeoKey, infinity}}},
+        {"huge angles", {{ProjNatOriginLatGeoKey, 1e240}, {ProjNatOriginLongGeoKey, 1e240}}},
+        {"latitude beyond a turn", {{ProjNatOriginLatGeoKey, 400}}},
+        {"longitude not a number", {{ProjNatOriginLongGeoKey, nan}}},
+        {"zero scale", {{ProjScaleAtNatOriginGeoKey, 0}}},
+        {"negative scale", {{ProjScaleAtNatOriginGeoKey, -1}}},
+        {"huge scale", {{ProjScaleAtNatOriginGeoKey, 1e230}}},
+        {"huge false easting", {{ProjFalseEastingGeoKey, 1e250}}},
+        {"false northing far beyond the body", {{ProjFalseNorthingGeoKey, -2e9}}},
+        {"prime meridian beyond a turn", {{GeogPrimeMeridianLongGeoKey, 1e240}}},
+    };
+    const test::TempDir dir;
+    for (const auto& c : cases) {
+        const std::string path = dir.path() + "implausible.tif";
+        mapgen::writeTiffWithoutPixels(path, 1, 1, replaced(describedUtm(), c.values));
+        EXPECT_THAT([&] { GeoTIFFSource source(path); },
+                    ThrowsMessage<std::runtime_error>(StrEq("Unsupported map projection in GeoTIFF: " + path)))
+            << c.name;
+    }
+
+    // A linear unit of the file's own size.
+    for (const double metres : {1e230, 1e-30, nan}) {
+        Georeferencing georeferencing = describedUtm();
+        georeferencing.shortKeys.emplace_back(ProjLinearUnitsGeoKey, KvUserDefined);
+        georeferencing.doubleKeys.emplace_back(ProjLinearUnitSizeGeoKey, metres);
+        const std::string path = dir.path() + "unit.tif";
+        mapgen::writeTiffWithoutPixels(path, 1, 1, georeferencing);
+        EXPECT_THAT([&] { GeoTIFFSource source(path); },
+                    ThrowsMessage<std::runtime_error>(StrEq("Unsupported map projection in GeoTIFF: " + path)))
+            << metres << " m";
+    }
 }
 
 TEST(GeoTIFFSourceTest, ARasterThatCannotBeReadFailsEachTileUntilItCan) {
