@@ -34,6 +34,27 @@ void installHandlers() {
     });
 }
 
+// Whether every strip or tile that the tags call for lies inside the file. A file of a few hundred
+// bytes may claim a raster of a gigabyte; this finds out before the raster is allocated. Compressed
+// strips may be far smaller than their pixels, so only where they lie is checked.
+bool stripsLieInFile(TIFF* tiff) {
+    const uint64_t fileSize = TIFFGetSizeProc(tiff)(TIFFClientdata(tiff));
+    // libtiff counts them from the raster's size; entries that the file lacks read as empty.
+    const uint32_t count = TIFFIsTiled(tiff) ? TIFFNumberOfTiles(tiff) : TIFFNumberOfStrips(tiff);
+    if (count == 0) {
+        return false;
+    }
+    for (uint32_t i = 0; i < count; ++i) {
+        int error = 0;
+        const uint64_t offset = TIFFGetStrileOffsetWithErr(tiff, i, &error);
+        const uint64_t size = TIFFGetStrileByteCountWithErr(tiff, i, &error);
+        if (error || size == 0 || offset > fileSize || size > fileSize - offset) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 void XTiffImage::checkLibraryError() {
@@ -101,8 +122,14 @@ void XTiffImage::loadFullImage() {
     if (!tiffHandle) {
         throw std::runtime_error("Couldn't read TIFF");
     }
-    resize(fullWidth, fullHeight, 0);
     tiffErrorReported = false;
+    const bool readable = stripsLieInFile(tiffHandle);
+    checkLibraryError();
+    if (!readable) {
+        // What libtiff reports when it comes to read such a strip.
+        throw std::runtime_error("TIFF error");
+    }
+    resize(fullWidth, fullHeight, 0);
     const int done = TIFFReadRGBAImageOriented(tiffHandle, static_cast<uint32_t>(fullWidth),
                                                static_cast<uint32_t>(fullHeight), getPixels(), ORIENTATION_TOPLEFT, 0);
     try {

@@ -6,9 +6,13 @@
 
 #include <gmock/gmock.h>
 
+#include <sys/resource.h>
+
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <thread>
+#include <vector>
 
 using img::XTiffImage;
 using test::pixelAt;
@@ -89,6 +93,83 @@ TEST(XTiffImageTest, AFailedReadLeavesTheImageUnloadedAndCanBeTriedAgain) {
     image.loadTIFF(path);
     for (int attempt = 0; attempt < 2; ++attempt) {
         EXPECT_THAT([&] { image.loadFullImage(); }, ThrowsMessage<std::runtime_error>(StrEq("TIFF error")));
+        EXPECT_FALSE(image.isFullImageLoaded());
+        EXPECT_EQ(image.getWidth(), 0);
+    }
+}
+
+// A little-endian TIFF of 8-bit grey pixels, written byte by byte so that its tags may claim
+// what a TIFF writer would never write. Each tag holds one value; offsets count from the file's start.
+struct Tag {
+    uint16_t id;
+    uint32_t value;
+};
+
+std::string craftedTiff(std::vector<Tag> tags, size_t payload) {
+    std::string bytes = "II";
+    const auto put = [&](uint64_t value, int size) {
+        for (int i = 0; i < size; ++i) {
+            bytes += static_cast<char>(value >> (8 * i) & 0xFF);
+        }
+    };
+    put(42, 2);
+    put(8, 4);
+    put(tags.size(), 2);
+    for (const Tag& tag : tags) {
+        put(tag.id, 2);
+        put(4, 2); // LONG
+        put(1, 4);
+        put(tag.value, 4);
+    }
+    put(0, 4);
+    bytes.append(payload, '\x80');
+    return bytes;
+}
+
+// The process's peak resident memory in bytes.
+size_t peakMemory() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<size_t>(usage.ru_maxrss) * 1024;
+}
+
+TEST(XTiffImageTest, RefusesAHugeRasterWhoseStripsOrTilesAreNotInTheFile) {
+    // 16384 x 16384 pixels of 8-bit grey, stored from byte 8 + 2 + 9 * 12 + 4 = 122 on.
+    constexpr uint32_t SIDE = 16384;
+    constexpr uint32_t DATA = 122;
+    const auto strips = [&](uint32_t rowsPerStrip, uint32_t offset, uint32_t byteCount) {
+        return craftedTiff({{256, SIDE}, {257, SIDE}, {258, 8}, {259, 1}, {262, 1}, {273, offset}, {277, 1},
+                            {278, rowsPerStrip}, {279, byteCount}},
+                           162);
+    };
+    const auto tiles = [&](uint32_t offset, uint32_t byteCount) {
+        return craftedTiff({{256, SIDE}, {257, SIDE}, {258, 8}, {259, 1}, {262, 1}, {277, 1}, {322, 256},
+                            {323, 256}, {324, offset}, {325, byteCount}},
+                           150);
+    };
+    const struct {
+        std::string name, bytes;
+    } cases[] = {
+        // One strip is stored where 16384 are needed.
+        {"missing strips", strips(1, DATA, 16)},
+        {"strip beyond the end", strips(SIDE, 1 << 20, 16)},
+        {"strip running over the end", strips(SIDE, DATA, 1 << 20)},
+        {"empty strip", strips(SIDE, DATA, 0)},
+        // One tile where 64 x 64 are needed.
+        {"missing tiles", tiles(DATA + 12, 16)},
+    };
+    const test::TempDir dir;
+    const size_t before = peakMemory();
+    for (const auto& c : cases) {
+        const std::string path = dir.write("crafted.tif", c.bytes);
+        ASSERT_LT(c.bytes.size(), 300u);
+        XTiffImage image;
+        image.loadTIFF(path);
+        EXPECT_EQ(image.getFullWidth(), 16384);
+        EXPECT_THAT([&] { image.loadFullImage(); }, ThrowsMessage<std::runtime_error>(StrEq("TIFF error")))
+            << c.name;
+        // The raster would need a gigabyte.
+        EXPECT_LT(peakMemory(), before + (size_t{64} << 20)) << c.name;
         EXPECT_FALSE(image.isFullImageLoaded());
         EXPECT_EQ(image.getWidth(), 0);
     }

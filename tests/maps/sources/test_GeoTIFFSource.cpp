@@ -277,7 +277,7 @@ TEST(GeoTIFFSourceTest, ConvertsOnTheGuiThreadWhileTheLoaderReadsTheRaster) {
     img::Stitcher view(target, source);
     const auto [x, y] = source->worldToXY(9.5 + 384 * 0.005, 54.0 - 384 * 0.005, view.getZoomLevel());
     view.setCenter(x, y);
-    test::waitUntil([&] {
+    test::waitUntil([&, x = x, y = y] {
         view.doWork();
         EXPECT_THAT(source->xyToWorld(x, y, view.getZoomLevel()),
                     Pair(DoubleNear(11.42, 1e-9), DoubleNear(52.08, 1e-9)));
