@@ -6,7 +6,6 @@
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <cctype>
 #include <memory>
 #include <stdexcept>
 #include <type_traits>
@@ -31,18 +30,6 @@ using HeaderList = std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)>;
 // Queries carry tokens, codes and signatures: addresses are logged without them.
 std::string withoutQuery(const std::string& url) {
     return url.substr(0, url.find('?'));
-}
-
-// "scheme://host:port" in lower case; credentials go only where they were meant to go.
-std::string origin(const std::string& url) {
-    std::string lower = url;
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    const auto schemeEnd = lower.find("://");
-    if (schemeEnd == std::string::npos) {
-        return lower;
-    }
-    return lower.substr(0, lower.find_first_of("/?#", schemeEnd + 3));
 }
 
 bool isRedirect(long status) {
@@ -265,6 +252,7 @@ long RESTClient::run(Request& request) {
     }
 
     std::string current = request.url;
+    bool sendsForm = request.method == Method::Post;
     for (int redirects = 0;; ++redirects) {
         const CURLcode code = static_cast<CURLcode>(perform(curl.get()));
         if (code != CURLE_OK) {
@@ -292,13 +280,21 @@ long RESTClient::run(Request& request) {
         if (!platform::isAllowedAddress(next, online)) {
             fail(request, "Redirect refused");
         }
-        if (headers && origin(next) != origin(current)) {
+        // Credentials and forms go only where they were meant to go.
+        const bool sameOrigin = platform::originOf(next) == platform::originOf(current);
+        const bool resendsForm = request.status == 307 || request.status == 308;
+        if (sendsForm && resendsForm && !sameOrigin) {
+            // The form carries codes, verifiers and tokens for the server it was posted to.
+            fail(request, "Redirect to another origin refused");
+        }
+        if (headers && !sameOrigin) {
             curl_easy_setopt(curl.get(), CURLOPT_HTTPHEADER, nullptr);
             headers.reset();
         }
-        if (request.method == Method::Post && request.status != 307 && request.status != 308) {
+        if (sendsForm && !resendsForm) {
             // As browsers do: the form is not sent again to the new address.
             curl_easy_setopt(curl.get(), CURLOPT_HTTPGET, 1L);
+            sendsForm = false;
         }
         current = next;
         curl_easy_setopt(curl.get(), CURLOPT_URL, current.c_str());

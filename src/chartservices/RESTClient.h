@@ -35,7 +35,9 @@ private:
 // std::out_of_range "Cancelled" once it reads true. abort() is the owner's stop: it is never
 // cleared, ends the request under way within a fraction of a second and refuses all later ones.
 // Addresses must be https, or http to a loopback host where the configuration allows it; the
-// same holds for every redirect, of which at most five are followed.
+// same holds for every redirect, of which at most five are followed. Credentials never follow a
+// redirect to another origin, and a form POST answered 307 or 308 from another origin fails
+// rather than take its body there.
 class RESTClient {
 public:
     // Bounds that keep a stalled or hostile server from holding a thread or memory forever.

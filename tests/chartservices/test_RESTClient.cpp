@@ -161,6 +161,36 @@ TEST_F(RESTClientTest, FollowsRedirectsThatTheRulesAllow) {
     EXPECT_EQ(client.post(server.url("/temporary"), {{"a", "1"}}, cancel), "a=1");
 }
 
+TEST_F(RESTClientTest, APostKeepsItsFormForItsOwnOrigin) {
+    // 307 and 308 resend the body; a form of tokens and codes must not reach another server.
+    test::TestServer elsewhere;
+    elsewhere.on("*", "/stolen", [](const test::HttpRequest& request) { return test::HttpReply::ok(request.body); });
+    server.on("POST", "/stolen", [](const test::HttpRequest& request) { return test::HttpReply::ok(request.body); });
+    const std::pair<std::string, test::HttpReply> refused[] = {
+        {"307 to another port", test::HttpReply::redirect(elsewhere.url("/stolen"), 307)},
+        {"308 to another port", test::HttpReply::redirect(elsewhere.url("/stolen"), 308)},
+        {"307 to another host", test::HttpReply::redirect(server.url("/stolen", "localhost"), 307)},
+        {"308 to another host", test::HttpReply::redirect(server.url("/stolen", "a.localhost"), 308)},
+    };
+    for (const auto& [name, reply] : refused) {
+        server.on("POST", "/token", reply);
+        client.setBasicAuth("client-credentials");
+        EXPECT_EQ(test::thrown<std::runtime_error>(
+                      [&] { client.post(server.url("/token"), {{"refresh_token", "refresh-secret"}}, cancel); }),
+                  "POST error: Redirect to another origin refused")
+            << name;
+    }
+    EXPECT_EQ(elsewhere.requestCount(), 0u);
+    for (const test::HttpRequest& request : server.requests()) {
+        EXPECT_EQ(request.path, "/token");
+    }
+
+    // Within the origin the form goes on, as it must for 307 and 308.
+    server.on("POST", "/token", test::HttpReply::redirect(server.url("/stolen"), 308));
+    EXPECT_EQ(client.post(server.url("/token"), {{"refresh_token", "refresh-secret"}}, cancel),
+              "refresh_token=refresh-secret");
+}
+
 TEST_F(RESTClientTest, FollowsFiveRedirectsAndNoMore) {
     for (int i = 0; i < 6; ++i) {
         server.on("GET", "/hop" + std::to_string(i), test::HttpReply::redirect("/hop" + std::to_string(i + 1)));
