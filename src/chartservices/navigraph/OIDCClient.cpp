@@ -40,9 +40,24 @@ int64_t now() {
         .count();
 }
 
+// The end of the year 9999: later than any real token time, and far enough from the limits of
+// int64_t that adding the skew cannot overflow.
+constexpr int64_t LATEST_TIME = 253402300799;
+
+// Seconds since 1970; a time no clock reaches is refused before anything is computed with it.
 int64_t timeClaim(const json& payload, const char* name) {
     const json& value = payload.at(name);
-    if (!value.is_number()) {
+    bool sane = false;
+    if (value.is_number_unsigned()) {
+        sane = value.get<uint64_t>() <= static_cast<uint64_t>(LATEST_TIME);
+    } else if (value.is_number_integer()) {
+        const int64_t time = value.get<int64_t>();
+        sane = time >= 0 && time <= LATEST_TIME;
+    } else if (value.is_number_float()) {
+        const double time = value.get<double>();
+        sane = time >= 0 && time <= static_cast<double>(LATEST_TIME);
+    }
+    if (!sane) {
         throw std::runtime_error("Invalid time in ID token");
     }
     return value.get<int64_t>();

@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <future>
 #include <regex>
@@ -363,6 +364,13 @@ TEST_F(OIDCClientTest, TamperedOrStaleFrontChannelTokensAreRefused) {
         {"issued long ago", [now](json&, json& c) { c["iat"] = now - 3600; }, "Invalid issue time in ID token"},
         {"issued in the future", [now](json&, json& c) { c["iat"] = now + 3600; }, "Invalid issue time in ID token"},
         {"time as text", [now](json&, json& c) { c["exp"] = std::to_string(now + 60); }, "Invalid time in ID token"},
+        // Times no clock reaches are refused before any arithmetic on them.
+        {"exp past any date", [](json&, json& c) { c["exp"] = 1e300; }, "Invalid time in ID token"},
+        {"exp at the top of int64", [](json&, json& c) { c["exp"] = INT64_MAX; }, "Invalid time in ID token"},
+        {"exp at the top of uint64", [](json&, json& c) { c["exp"] = UINT64_MAX; }, "Invalid time in ID token"},
+        {"exp before 1970", [now](json&, json& c) { c["exp"] = -now; }, "Invalid time in ID token"},
+        {"iat far before any date", [](json&, json& c) { c["iat"] = -1e300; }, "Invalid time in ID token"},
+        {"iat at the bottom of int64", [](json&, json& c) { c["iat"] = INT64_MIN; }, "Invalid time in ID token"},
         {"wrong c_hash", [](json&, json& c) { c["c_hash"] = "AAAAAAAAAAAAAAAAAAAAAA"; }, "Invalid c_hash in ID token"},
         {"no c_hash", [](json&, json& c) { c.erase("c_hash"); }, "Invalid c_hash in ID token"},
     };
