@@ -1,15 +1,48 @@
 #include "environment/Config.h"
 
+#include "platform/Logger.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
+#include <cstdio>
+#include <cstring>
 #include <fstream>
+#include <memory>
 #include <stdexcept>
 
 using nlohmann::json;
 
 namespace orvix {
+
+namespace {
+
+// Why the file can't serve as the authorities' bundle, "" when it can. Only the PEM form is
+// read by the TLS library.
+std::string caFileProblem(const std::string& path) {
+    errno = 0;
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
+    if (!file) {
+        return std::strerror(errno);
+    }
+    std::string content;
+    char buffer[4096];
+    size_t read = 0;
+    while ((read = std::fread(buffer, 1, sizeof(buffer), file.get())) > 0) {
+        content.append(buffer, read);
+    }
+    if (std::ferror(file.get())) {
+        return std::strerror(errno);
+    }
+    if (content.find("-----BEGIN CERTIFICATE-----") == std::string::npos) {
+        return "no certificate in it";
+    }
+    return "";
+}
+
+} // namespace
 
 Config::Config(const std::string& file) : document(std::make_shared<json>()) {
     std::ifstream stream(file);
@@ -64,6 +97,14 @@ bool Config::getBool(const std::string& pointer, bool fallback) const {
 platform::OnlineConfig Config::getOnlineConfig() const {
     platform::OnlineConfig online;
     online.caFile = getString("/Online/caFile", "");
+    // Said here, once: otherwise every request fails later with only a verbose line.
+    if (!online.caFile.empty()) {
+        const std::string problem = caFileProblem(online.caFile);
+        if (!problem.empty()) {
+            logger::warn("CA file '%s' of /Online/caFile can't be used, online requests will fail: %s",
+                         online.caFile.c_str(), problem.c_str());
+        }
+    }
     online.allowLoopbackHttp = getBool("/Online/allowLoopbackHttp", false);
     online.topoHost = getString("/Maps/topoHost", "");
     online.enrouteUrl = getString("/Maps/enrouteUrl", "");

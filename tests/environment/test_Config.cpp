@@ -1,8 +1,11 @@
 #include "environment/Config.h"
 
 #include "support/Files.h"
+#include "support/LogCapture.h"
+#include "support/TestServer.h"
 
 #include <gmock/gmock.h>
+#include <nlohmann/json.hpp>
 
 #include <climits>
 
@@ -79,4 +82,30 @@ TEST(Config, OnlineValuesAreOptionalButMustHaveTheirType) {
     const Config mistyped(dir.write("config.json", R"({"Online": {"allowLoopbackHttp": "yes"}})"));
     EXPECT_THAT([&] { mistyped.getOnlineConfig(); },
                 ThrowsMessage<std::runtime_error>(testing::Eq("Config value /Online/allowLoopbackHttp must be true or false")));
+}
+
+TEST(Config, TellsOnceWhyTheCAFileCannotServe) {
+    // Without a usable authority every online request fails later with no word of the cause.
+    test::TempDir dir;
+    test::LogCapture log;
+    const std::string notPem = dir.write("notes.txt", "just some text\n");
+    const std::pair<std::string, std::string> cases[] = {
+        {dir.path() + "missing.pem", "No such file or directory"},
+        {dir.path(), "Is a directory"},
+        {notPem, "no certificate in it"},
+        {test::testCertificates().caFile, ""},
+    };
+    for (const auto& [caFile, cause] : cases) {
+        const std::size_t before = log.lines().size();
+        const Config config(dir.write("config.json", nlohmann::json{{"Online", {{"caFile", caFile}}}}.dump()));
+        EXPECT_EQ(config.getOnlineConfig().caFile, caFile);
+        const std::vector<std::string> lines = log.lines();
+        const std::vector<std::string> added(lines.begin() + static_cast<std::ptrdiff_t>(before), lines.end());
+        if (cause.empty()) {
+            EXPECT_THAT(added, testing::IsEmpty()) << caFile;
+        } else {
+            EXPECT_THAT(added, testing::ElementsAre(AllOf(StartsWith("w: "), HasSubstr("'" + caFile + "'"), HasSubstr(cause))))
+                << caFile;
+        }
+    }
 }
