@@ -35,6 +35,11 @@ const char* const LINKED_TEXT =
 
 const char* const LINK_BUTTON = "Link Navigraph Account";
 
+// A service without its addresses in the configuration can't be reached: say which keys it needs.
+std::string notConfiguredText(const char* service, const char* keys) {
+    return platform::formatString("%s is not configured.\nIt needs %s in config.json.", service, keys);
+}
+
 const char* const CHARTFOX_TEXT =
     "ChartFox is a free online service that collects the web locations of\n"
     "several official and unofficial (e.g. Vatsim) charts.\n"
@@ -59,7 +64,7 @@ ProvidersApp::ProvidersApp(AppFunctions* api) : App(api) {
     navigraphWindow = createTabWindow(navigraphPage, "Navigraph");
     navigraphWindow->setOnClose([this] { exit(); });
     resetNavigraphLayout();
-    if (api->getChartService()->getNavigraph()->hasLoggedInBefore()) {
+    if (navigraphConfigured() && api->getChartService()->getNavigraph()->hasLoggedInBefore()) {
         onNavigraphLogin();
     }
 
@@ -69,12 +74,23 @@ ProvidersApp::ProvidersApp(AppFunctions* api) : App(api) {
     resetChartFoxLayout();
 }
 
+bool ProvidersApp::navigraphConfigured() const {
+    // Without them the login address would be a relative one that no browser opens.
+    const platform::OnlineConfig& online = api()->getOnlineConfig();
+    return !online.navigraphIdentityUrl.empty() && !online.navigraphClientId.empty();
+}
+
 void ProvidersApp::resetNavigraphLayout() {
     navigraphLabel.reset();
     navigraphLabel = std::make_shared<Label>(navigraphWindow, NOT_LINKED_TEXT);
     navigraphLabel->setLongMode(true);
     navigraphLabel->setDimensions(navigraphWindow->getContentWidth(), navigraphLabel->getHeight());
     navigraphLabel->alignInTopLeft();
+    if (!navigraphConfigured()) {
+        navigraphLabel->setText(notConfiguredText("Navigraph", "\"/Navigraph/identityUrl\" and \"/Navigraph/clientId\""));
+        actionButton.reset();
+        return;
+    }
     setActionButton(LINK_BUTTON, &ProvidersApp::onNavigraphLogin);
 }
 
@@ -171,6 +187,16 @@ bool ProvidersApp::readUseChartFox() const {
 }
 
 void ProvidersApp::onDonate() {
+    if (api()->getOnlineConfig().chartFoxUrl.empty()) {
+        // A new widget is not made inside the click's own event.
+        api()->executeLater([this] {
+            if (!chartFoxStatus) {
+                chartFoxStatus = std::make_shared<Label>(chartFoxWindow, notConfiguredText("ChartFox", "\"/ChartFox/url\""));
+                chartFoxStatus->alignBelow(donateButton, 0);
+            }
+        });
+        return;
+    }
     auto call = api()->getChartService()->getChartFoxDonationLink();
     call->setCompletion([](std::future<std::string> result) {
         try {

@@ -16,6 +16,8 @@ public:
     ~ProvidersApp() override = default;
 
 private:
+    // Whether config.json names the identity provider and the client.
+    bool navigraphConfigured() const;
     void resetNavigraphLayout();
     void onNavigraphLogin();
     void onAuthRequired();
@@ -40,6 +42,8 @@ private:
     std::shared_ptr<Page> chartFoxPage;
     std::shared_ptr<Checkbox> chartFoxCheckbox;
     std::shared_ptr<Button> donateButton;
+    // Says why Donate can't open anything; made on the first such click.
+    std::shared_ptr<Label> chartFoxStatus;
 };
 
 } // namespace orvix

@@ -7,6 +7,7 @@
 #include "support/TestServer.h"
 
 #include <filesystem>
+#include <functional>
 #include <future>
 
 using testing::HasSubstr;
@@ -89,6 +90,45 @@ TEST_F(ProvidersAppTest, AFailedDonationLinkIsDroppedSilently) {
     gui->click("Donate to ChartFox");
     EXPECT_TRUE(test::eventually([&] { return server.requestCount() == 1; }));
     EXPECT_TRUE(gui->shows(CHECKBOX));
+}
+
+// Nothing of the services in config.json: the tabs say so instead of offering what can't work.
+using UnconfiguredProvidersTest = test::TabletTest;
+
+TEST_F(UnconfiguredProvidersTest, TabsSayTheServiceIsNotConfigured) {
+    const std::string navigraphMissing =
+        "Navigraph is not configured.\nIt needs \"/Navigraph/identityUrl\" and \"/Navigraph/clientId\" in config.json.";
+    const std::string chartFoxMissing = "ChartFox is not configured.\nIt needs \"/ChartFox/url\" in config.json.";
+    const std::pair<std::string, std::function<void(platform::OnlineConfig&)>> cases[] = {
+        {"nothing", [](platform::OnlineConfig&) {}},
+        {"no client id", [](platform::OnlineConfig& o) { o.navigraphIdentityUrl = "https://identity.localhost"; }},
+        {"no identity address",
+         [](platform::OnlineConfig& o) {
+             o.navigraphChartsUrl = "https://charts.localhost";
+             o.navigraphClientId = "orvix";
+         }},
+    };
+    for (const auto& [name, configure] : cases) {
+        SCOPED_TRACE(name);
+        online = platform::OnlineConfig();
+        configure(online);
+        start();
+        gui->click("Providers");
+        gui->click("Navigraph");
+        EXPECT_TRUE(gui->waitForText(navigraphMissing));
+        EXPECT_FALSE(gui->shows("Link Navigraph Account"));
+        EXPECT_FALSE(gui->shows("Linking Orvix with your Navigraph account"));
+        if (name == "nothing") {
+            gui->snapshot("providers-navigraph-unconfigured");
+            gui->click("ChartFox");
+            ASSERT_TRUE(gui->waitForText("Donate to ChartFox"));
+            EXPECT_FALSE(gui->shows(chartFoxMissing));
+            gui->click("Donate to ChartFox");
+            EXPECT_TRUE(gui->waitForText(chartFoxMissing));
+            gui->snapshot("providers-chartfox-unconfigured");
+        }
+        stop();
+    }
 }
 
 const char* const NOT_LINKED = "Linking Orvix with your Navigraph account grants access to professional,";
