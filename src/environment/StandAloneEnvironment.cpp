@@ -33,6 +33,14 @@ std::optional<std::string> preferencesFolder() {
     return std::nullopt;
 }
 
+// A folder below the simulator's root, with exactly one separator between them.
+std::string belowRoot(std::string root, const char* below) {
+    while (!root.empty() && root.back() == '/') {
+        root.pop_back();
+    }
+    return root + "/" + below;
+}
+
 } // namespace
 
 StandAloneEnvironment::StandAloneEnvironment()
@@ -48,10 +56,10 @@ std::string StandAloneEnvironment::findXPlaneInstallationPath() {
     if (const auto folder = preferencesFolder()) {
         std::getline(std::ifstream(*folder + "/x-plane_install_11.txt"), root);
     }
-    if (!root.empty() && root.back() == '\r') {
-        root.pop_back();
-    }
-    return root;
+    // The file may come from an editor on another system, and the navigation data is looked for right after
+    // the root's separator: every form ends in exactly one.
+    root.erase(root.find_last_not_of(" \t\r") + 1);
+    return root.empty() ? root : belowRoot(root, "");
 }
 
 void StandAloneEnvironment::eventLoop(const platform::QuitSignals& quitSignals) {
@@ -73,11 +81,11 @@ std::shared_ptr<LVGLToolkit> StandAloneEnvironment::createGUIToolkit() {
 }
 
 std::string StandAloneEnvironment::getFontDirectory() {
-    return xplaneRootPath + "/Resources/fonts/";
+    return belowRoot(xplaneRootPath, "Resources/fonts/");
 }
 
 std::string StandAloneEnvironment::getEarthTexturePath() {
-    return xplaneRootPath + "/Resources/bitmaps/Earth Orbit Textures/";
+    return belowRoot(xplaneRootPath, "Resources/bitmaps/Earth Orbit Textures/");
 }
 
 void StandAloneEnvironment::runInEnvironment(Job job) {

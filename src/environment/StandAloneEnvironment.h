@@ -18,7 +18,7 @@ public:
     // Returns when the window is closed, or after a signal to end the program has closed it.
     void eventLoop(const platform::QuitSignals& quitSignals);
 
-    // The simulator's root folder, or "" when there is no installation.
+    // The simulator's root folder, ending in "/", or "" when there is no installation.
     static std::string findXPlaneInstallationPath();
 
     std::shared_ptr<LVGLToolkit> createGUIToolkit() override;

@@ -1,10 +1,14 @@
 #include "environment/StandAloneEnvironment.h"
 
+#include "support/LogCapture.h"
 #include "support/Process.h"
 
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <filesystem>
+
+namespace fs = std::filesystem;
 
 using orvix::StandAloneEnvironment;
 using testing::DoubleNear;
@@ -17,20 +21,45 @@ TEST(StandAloneEnvironment, FindsTheSimulatorThroughTheInstallationFile) {
 
     const std::pair<const char*, const char*> cases[] = {
         {"/sim/X-Plane 11/\n/second/\n", "/sim/X-Plane 11/"},
-        {" /sim \r\r\n", " /sim \r"},
+        {" /sim \r\r\n", " /sim/"},
         {"\n/second/", ""},
+        {" \r\n", ""},
+        {"/\n", "/"},
         {"/sim/\r\n", "/sim/"},
     };
     for (const auto& [content, root] : cases) {
         home.write(".x-plane/x-plane_install_11.txt", content);
-        EXPECT_EQ(StandAloneEnvironment::findXPlaneInstallationPath(), root);
+        EXPECT_EQ(StandAloneEnvironment::findXPlaneInstallationPath(), root) << content;
     }
-    StandAloneEnvironment env;
-    EXPECT_EQ(env.getFontDirectory(), "/sim//Resources/fonts/");
-    EXPECT_EQ(env.getEarthTexturePath(), "/sim//Resources/bitmaps/Earth Orbit Textures/");
 
     test::ScopedEnv noHome("HOME", std::nullopt);
     EXPECT_EQ(StandAloneEnvironment::findXPlaneInstallationPath(), "");
+}
+
+TEST(StandAloneEnvironment, EveryFormOfTheInstallationPathGivesTheSameFolders) {
+    test::TempDir home;
+    test::ScopedEnv variable("HOME", home.path());
+    const char* forms[] = {
+        "/home/pilot/X-Plane 11",     "/home/pilot/X-Plane 11/",     "/home/pilot/X-Plane 11//",
+        "/home/pilot/X-Plane 11\r\n", "/home/pilot/X-Plane 11/\r\n", "/home/pilot/X-Plane 11 \t\n",
+        "/home/pilot/X-Plane 11/ \n",
+    };
+    for (const char* form : forms) {
+        SCOPED_TRACE(testing::PrintToString(form));
+        home.write(".x-plane/x-plane_install_11.txt", form);
+        EXPECT_EQ(StandAloneEnvironment::findXPlaneInstallationPath(), "/home/pilot/X-Plane 11/");
+        StandAloneEnvironment env;
+        EXPECT_EQ(env.getFontDirectory(), "/home/pilot/X-Plane 11/Resources/fonts/");
+        EXPECT_EQ(env.getEarthTexturePath(), "/home/pilot/X-Plane 11/Resources/bitmaps/Earth Orbit Textures/");
+        // The simulator's data files are looked for right below the root.
+        test::LogCapture log;
+        env.reloadMetar();
+        EXPECT_EQ(log.count(" /home/pilot/X-Plane 11/METAR.rwx"), 1) << testing::PrintToString(log.lines());
+    }
+
+    fs::remove(home.path() + ".x-plane/x-plane_install_11.txt");
+    StandAloneEnvironment withoutSimulator;
+    EXPECT_EQ(withoutSimulator.getFontDirectory(), "/Resources/fonts/");
 }
 
 TEST(StandAloneEnvironment, EveryQueryAfterTheFirstMovesAllTraffic) {
