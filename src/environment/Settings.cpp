@@ -203,8 +203,11 @@ void Settings::save() {
     try {
         saveOverlayConfig();
         platform::writeFileAtomically(filePath, database->dump(4));
-    } catch (const std::exception&) {
-        LOG_ERROR("Could not save user settings to %s", filePath.c_str());
+    } catch (const std::exception& e) {
+        // The path is in the line already; of a file error only the system's reason is new.
+        const auto* fileError = dynamic_cast<const std::filesystem::filesystem_error*>(&e);
+        const std::string reason = fileError ? fileError->code().message() : e.what();
+        LOG_ERROR("Could not save user settings to %s: %s", filePath.c_str(), reason.c_str());
     }
 }
 

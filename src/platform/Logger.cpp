@@ -4,6 +4,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <mutex>
@@ -21,10 +22,23 @@ constexpr std::string_view WARNING = "w: ";
 constexpr std::string_view ERROR = "e: ";
 
 std::ofstream logFile;
+std::string logPath;
+// Whether a line has reached the file since init; a file that never took one is not left behind.
+bool fileHoldsLines = false;
 std::mutex logMutex;
 bool toStdOut = false;
 // Set by init: from then on a line that the file cannot take goes to standard error instead.
 bool initialized = false;
+
+// Standard error stands in for a file that cannot be written; standard output gets its copy as always.
+void writeToStreams(const std::string& time, std::string_view text, bool toStdErr) {
+    if (toStdErr) {
+        std::cerr << time << ' ' << text << std::endl;
+    }
+    if (toStdOut) {
+        std::cout << time << ' ' << text << std::endl;
+    }
+}
 
 ORVIX_PRINTF(2, 0) void log(std::string_view prefix, const char* format, va_list args) {
     std::lock_guard<std::mutex> lock(logMutex);
@@ -40,14 +54,25 @@ ORVIX_PRINTF(2, 0) void log(std::string_view prefix, const char* format, va_list
 
     // Flushed line by line so that the log is complete up to a crash.
     const std::string time = platform::getLocalTime("%H:%M:%S");
-    if (toFile) {
-        logFile << time << ' ' << text << std::endl;
-    } else if (toStdErr) {
-        std::cerr << time << ' ' << text << std::endl;
+    if (!toFile) {
+        writeToStreams(time, text, toStdErr);
+        return;
     }
-    if (toStdOut) {
-        std::cout << time << ' ' << text << std::endl;
+    logFile << time << ' ' << text << std::endl;
+    if (logFile.good()) {
+        fileHoldsLines = true;
+        writeToStreams(time, text, false);
+        return;
     }
+    // A full disk, say: this line and every later one go to standard error.
+    logFile.close();
+    if (!fileHoldsLines) {
+        std::error_code ignored;
+        std::filesystem::remove(logPath, ignored);
+    }
+    writeToStreams(time, text, true);
+    writeToStreams(time, std::string(WARNING) + "Cannot write the log file " + logPath + ", logging to standard error",
+                   true);
 }
 
 std::string baseName(std::string_view path) {
@@ -70,13 +95,16 @@ void logLocated(LevelFunction level, const char* file, const char* function, int
 } // namespace
 
 void init(const std::string& directory) {
-    const std::string path = directory + "Orvix.log";
     bool opened = false;
+    std::string path;
     {
         std::lock_guard<std::mutex> lock(logMutex);
-        logFile = std::ofstream(path);
+        logPath = directory + "Orvix.log";
+        logFile = std::ofstream(logPath);
         opened = logFile.good();
+        fileHoldsLines = false;
         initialized = true;
+        path = logPath;
     }
     info("Orvix logger initialized");
     if (!opened) {

@@ -6,6 +6,9 @@
 
 #include <gmock/gmock.h>
 
+#include <cerrno>
+#include <cstring>
+
 using orvix::Settings;
 using testing::HasSubstr;
 
@@ -142,6 +145,21 @@ TEST_F(SettingsTest, AFailedSaveIsLoggedAndKeepsTheOldFile) {
     const std::string unwritable = file + "/orvix.prf";
     Settings{unwritable};
     EXPECT_EQ(log.count("Could not save user settings to " + unwritable), 1);
+}
+
+TEST_F(SettingsTest, AFailedSaveSaysWhy) {
+    const std::string notAFolder = dir.write("a file", "");
+    const struct {
+        std::string path, change, reason;
+    } cases[] = {
+        {notAFolder + "/orvix.prf", "", std::strerror(ENOTDIR)},
+        {file, "not UTF-8: \xff", "invalid UTF-8 byte"},
+    };
+    for (const auto& c : cases) {
+        Settings(c.path).setGeneralSetting<std::string>("userfixes_file", c.change);
+        EXPECT_EQ(log.count("Could not save user settings to " + c.path + ": "), 1) << c.path;
+        EXPECT_THAT(log.lines().back(), HasSubstr(c.reason));
+    }
 }
 
 TEST(SettingsColors, ReadsNamesAndHexValues) {

@@ -2,12 +2,41 @@
 
 #include "support/Files.h"
 #include "support/LogCapture.h"
+#include "support/Process.h"
 
 #include <gmock/gmock.h>
 
+#include <filesystem>
 #include <thread>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
 using testing::ElementsAre;
+
+namespace {
+
+class StandardErrorToNowhere {
+public:
+    StandardErrorToNowhere() {
+        const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        dup2(nowhere, STDERR_FILENO);
+        close(nowhere);
+    }
+    ~StandardErrorToNowhere() {
+        dup2(saved, STDERR_FILENO);
+        close(saved);
+    }
+    StandardErrorToNowhere(const StandardErrorToNowhere&) = delete;
+    StandardErrorToNowhere& operator=(const StandardErrorToNowhere&) = delete;
+
+private:
+    int saved = dup(STDERR_FILENO);
+};
+
+} // namespace
 
 TEST(Logger, StartsAFreshFileAndMirrorsItToStandardOutput) {
     test::TempDir dir;
@@ -41,6 +70,35 @@ TEST(Logger, WritesToStandardErrorWhenTheFileCannotBeOpened) {
     EXPECT_THAT(testing::internal::GetCapturedStdout(), testing::MatchesRegex(lines));
     EXPECT_THAT(testing::internal::GetCapturedStderr(), testing::MatchesRegex(lines + time + " i: only here\n"));
     EXPECT_EQ(test::readFile(notAFolder), "");
+}
+
+TEST(Logger, WritesToStandardErrorWhenTheDiskIsFull) {
+    const std::string time = "[0-2][0-9]:[0-5][0-9]:[0-6][0-9]";
+    test::TempDir dir;
+    const std::string file = dir.path() + "Orvix.log";
+    {
+        // Opens as a file on a full disk does, and takes no byte: nothing of it is left behind.
+        fs::create_symlink("/dev/full", file);
+        testing::internal::CaptureStderr();
+        logger::init(dir.path());
+        logger::error("not lost");
+        EXPECT_THAT(testing::internal::GetCapturedStderr(),
+                    testing::MatchesRegex(time + " i: Orvix logger initialized\n" + time +
+                                          " w: Cannot write the log file " + file + ", logging to standard error\n" +
+                                          time + " e: not lost\n"));
+        EXPECT_FALSE(fs::exists(fs::symlink_status(file)));
+    }
+    {
+        // A disk that fills up later keeps the lines written before. Standard error may be a file as well.
+        fs::remove(file);
+        logger::init(dir.path());
+        const std::string written = test::readFile(file);
+        const StandardErrorToNowhere quiet;
+        test::FileSizeLimit limit(written.size());
+        logger::error("on a full disk");
+        logger::error("after it");
+    }
+    EXPECT_THAT(test::readFile(file), testing::MatchesRegex(time + " i: Orvix logger initialized\n"));
 }
 
 TEST(Logger, PrefixesLevelsAndSourceLocations) {

@@ -1,6 +1,7 @@
 #include "support/Process.h"
 
 #include <cerrno>
+#include <csignal>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -73,6 +74,21 @@ void ScopedEnv::assign(const std::optional<std::string>& value) const {
     } else {
         unsetenv(name.c_str());
     }
+}
+
+FileSizeLimit::FileSizeLimit(size_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &previous);
+    struct rlimit limit = previous;
+    limit.rlim_cur = bytes;
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+        throw std::runtime_error("Couldn't limit the file size: " + std::string(std::strerror(errno)));
+    }
+    previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+}
+
+FileSizeLimit::~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previousHandler);
 }
 
 FakeTool::FakeTool(const std::string& name) : path("PATH", dir.path()) {

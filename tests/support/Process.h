@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
+
 namespace test {
 
 // Generous, since tests run side by side under sanitizers.
@@ -34,6 +36,20 @@ private:
 
     std::string name;
     std::optional<std::string> previous;
+};
+
+// Lets no file of this process grow beyond a size for its own lifetime: a write past it fails with
+// "File too large" as one on a full disk does, instead of ending the process.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(size_t bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    struct rlimit previous {};
+    void (*previousHandler)(int) = nullptr;
 };
 
 // The only program on PATH for its own lifetime; it records its arguments.
