@@ -7,7 +7,6 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <mutex>
 
 #include <fcntl.h>
@@ -129,44 +128,83 @@ std::vector<DirEntry> readDirectory(const std::string& path) {
 }
 
 void mkdirPrivate(const std::string& path) {
-    if (::mkdir(path.c_str(), S_IRWXU) == 0) {
-        return;
+    auto failure = [&](const char* what, int error) {
+        return fs::filesystem_error(what, path, std::error_code(error, std::generic_category()));
+    };
+    // With a separator at its end the system would follow a link at the last component.
+    std::string folder = path;
+    while (folder.size() > 1 && folder.back() == '/') {
+        folder.pop_back();
     }
-    const std::error_code error(errno, std::generic_category());
-    if (error != std::errc::file_exists || !fs::is_directory(path)) {
-        throw fs::filesystem_error("cannot create directory", path, error);
+    if (::mkdir(folder.c_str(), S_IRWXU) != 0 && errno != EEXIST) {
+        throw failure("cannot create directory", errno);
     }
-    fs::permissions(path, fs::perms::group_all | fs::perms::others_all, fs::perm_options::remove);
+    // Opened without following a link, so that a planted one neither has its target's mode changed nor
+    // receives what belongs in this folder.
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        struct stat link {};
+        if (::lstat(folder.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+            throw failure("refusing a folder that is a symbolic link", ELOOP);
+        }
+        throw failure("cannot create directory", error);
+    }
+    struct stat info {};
+    const bool restricted = ::fstat(fd, &info) == 0 && ::fchmod(fd, info.st_mode & 07777 & ~(S_IRWXG | S_IRWXO)) == 0;
+    const int error = errno;
+    ::close(fd);
+    if (!restricted) {
+        throw failure("cannot create directory", error);
+    }
 }
 
 void writeFileAtomically(const std::string& path, std::string_view content, bool ownerOnly) {
     const std::string temporary = path + ".tmp";
-    auto failure = [&] {
-        return fs::filesystem_error("cannot write file", path, std::error_code(errno, std::generic_category()));
+    auto failure = [&](int error) {
+        return fs::filesystem_error("cannot write file", path, std::error_code(error, std::generic_category()));
     };
 
-    int flags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
-    if (ownerOnly) {
-        // A file made anew, never one left over (with its old mode) or planted as a link.
+    // Always a file made anew: a leftover of a crash is removed (with its old mode), and a link planted in its
+    // place is removed rather than written through. Exclusive creation never follows a link, so one planted
+    // between the two steps only makes this attempt fail.
+    int fd = -1;
+    for (int attempt = 0; attempt < 3 && fd < 0; ++attempt) {
         ::unlink(temporary.c_str());
-        flags |= O_EXCL | O_NOFOLLOW;
+        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                    ownerOnly ? S_IRUSR | S_IWUSR : 0666);
+        if (fd < 0 && errno != EEXIST) {
+            break;
+        }
     }
-    const int fd = ::open(temporary.c_str(), flags, ownerOnly ? S_IRUSR | S_IWUSR : 0666);
     if (fd < 0) {
-        throw failure();
+        throw failure(errno);
     }
-    std::unique_ptr<FILE, int (*)(FILE*)> file(fdopen(fd, "wb"), std::fclose);
-    if (!file) {
-        ::close(fd);
-        throw failure();
-    }
+
     // The bytes must be on disk before the name points at them, or a power cut leaves an empty file.
-    bool written = (content.empty() || std::fwrite(content.data(), content.size(), 1, file.get()) == 1) &&
-                   std::fflush(file.get()) == 0 && fsync(fileno(file.get())) == 0;
-    if (!written || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        auto error = failure();
-        unlink(temporary.c_str());
-        throw error;
+    int error = 0;
+    for (size_t done = 0; done < content.size() && error == 0;) {
+        const ssize_t written = ::write(fd, content.data() + done, content.size() - done);
+        if (written > 0) {
+            done += static_cast<size_t>(written);
+        } else if (written == 0) {
+            error = EIO;
+        } else if (errno != EINTR) {
+            error = errno;
+        }
+    }
+    if (error == 0 && ::fsync(fd) != 0) {
+        error = errno;
+    }
+    if (::close(fd) != 0 && error == 0) {
+        error = errno;
+    }
+    if (error == 0 && std::rename(temporary.c_str(), path.c_str()) != 0) {
+        error = errno;
+    }
+    if (error != 0) {
+        ::unlink(temporary.c_str());
+        throw failure(error);
     }
 }
 

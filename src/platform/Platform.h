@@ -40,13 +40,15 @@ void mkdir(const std::string& path);
 void mkpath(const std::string& path);
 void removeFile(const std::string& path);
 // Creates the folder for its owner alone, or takes group and other access from an existing
-// one. Throws std::filesystem::filesystem_error.
+// one. A symbolic link in its place is refused, never followed. Throws
+// std::filesystem::filesystem_error.
 void mkdirPrivate(const std::string& path);
 std::vector<DirEntry> readDirectory(const std::string& path);
 
 // Writes path + ".tmp" and renames it over the path, so that a failed or interrupted write
-// leaves the old file whole. An owner-only file is readable and writable by its owner alone,
-// from its first byte on. Throws std::filesystem::filesystem_error.
+// leaves the old file whole. Whatever is found at path + ".tmp" (a leftover, a link) is
+// replaced, never written through. An owner-only file is readable and writable by its owner
+// alone, from its first byte on. Throws std::filesystem::filesystem_error with the reason.
 void writeFileAtomically(const std::string& path, std::string_view content, bool ownerOnly = false);
 
 std::string getLocalTime(const std::string& format);

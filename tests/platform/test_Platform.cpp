@@ -6,10 +6,15 @@
 
 #include <gmock/gmock.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 
 namespace fs = std::filesystem;
 using testing::FieldsAre;
+using testing::HasSubstr;
+using testing::ThrowsMessage;
 using testing::UnorderedElementsAre;
 
 TEST(Platform, SplitsPaths) {
@@ -72,10 +77,64 @@ TEST(Platform, AtomicWriteReplacesTheFileOrLeavesItWhole) {
     platform::writeFileAtomically(file, "second");
     EXPECT_EQ(test::readFile(file), "second");
 
-    fs::create_symlink("/dev/full", file + ".tmp");
-    EXPECT_THROW(platform::writeFileAtomically(file, "third"), fs::filesystem_error);
+    {
+        // The disk fills up after a few bytes.
+        test::FileSizeLimit limit(4);
+        EXPECT_THAT([&] { platform::writeFileAtomically(file, "third version"); },
+                    ThrowsMessage<fs::filesystem_error>(HasSubstr(std::strerror(EFBIG))));
+    }
     EXPECT_EQ(test::readFile(file), "second");
     EXPECT_THAT(platform::readDirectory(dir.path()), testing::SizeIs(1));
+}
+
+TEST(Platform, AtomicWriteNeverWritesThroughALinkInItsWay) {
+    test::TempDir dir;
+    const std::string target = dir.write("target", "untouched");
+    const std::string file = dir.path() + "orvix.prf";
+    const struct {
+        const char* name;
+        std::function<void()> plant;
+    } cases[] = {
+        {"a link to a file", [&] { fs::create_symlink(target, file + ".tmp"); }},
+        {"a link to nowhere", [&] { fs::create_symlink(dir.path() + "created", file + ".tmp"); }},
+        {"a file left by a crash", [&] { dir.write("orvix.prf.tmp", "half a sett"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.plant();
+        platform::writeFileAtomically(file, c.name);
+        EXPECT_EQ(test::readFile(file), c.name);
+        EXPECT_FALSE(fs::is_symlink(file));
+        EXPECT_FALSE(fs::exists(fs::symlink_status(file + ".tmp")));
+    }
+    EXPECT_EQ(test::readFile(target), "untouched");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(dir.path() + "created")));
+}
+
+TEST(Platform, PrivateFolderRefusesALinkAndLeavesItsTargetAlone) {
+    test::TempDir dir;
+    const std::string elsewhere = dir.path() + "elsewhere";
+    fs::create_directory(elsewhere);
+    fs::permissions(elsewhere, fs::perms::all);
+    const std::string link = dir.path() + "Navigraph";
+    const struct {
+        const char* name;
+        std::string target, path;
+    } cases[] = {
+        {"a link to a folder", elsewhere, link},
+        {"the same, with a separator after it", elsewhere, link + "/"},
+        {"a link to nowhere", dir.path() + "missing", link},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(link);
+        fs::create_symlink(c.target, link);
+        EXPECT_THAT([&] { platform::mkdirPrivate(c.path); },
+                    ThrowsMessage<fs::filesystem_error>(HasSubstr("refusing a folder that is a symbolic link")));
+        EXPECT_TRUE(fs::is_symlink(link));
+    }
+    EXPECT_EQ(fs::status(elsewhere).permissions() & fs::perms::mask, fs::perms::all);
+    EXPECT_FALSE(fs::exists(dir.path() + "missing"));
 }
 
 TEST(Platform, OwnerOnlyFilesAndFoldersAreClosedToOthers) {

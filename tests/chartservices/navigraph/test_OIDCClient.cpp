@@ -152,6 +152,21 @@ TEST_F(OIDCClientTest, BrowserLoginLinksTheAccountAndStoresItPrivately) {
     EXPECT_EQ(provider.tokenRequests("refresh_token"), 0);
 }
 
+TEST_F(OIDCClientTest, ALoginFolderThatIsALinkIsRefused) {
+    const std::string elsewhere = dir.path() + "elsewhere";
+    platform::mkdir(elsewhere);
+    ::chmod(elsewhere.c_str(), 0755);
+    std::filesystem::create_symlink(elsewhere, folder);
+
+    const test::FakeBrowser::Answer answer = browser.login(startAuth());
+    EXPECT_EQ(answer.body, SUCCESS_PAGE);
+    EXPECT_EQ(client->getAccountName(), test::FakeOpenIDProvider::ACCOUNT_NAME);
+    EXPECT_EQ(log.count("Couldn't store login: "), 1);
+    EXPECT_EQ(log.count("refusing a folder that is a symbolic link"), 1);
+    EXPECT_TRUE(platform::readDirectory(elsewhere).empty());
+    EXPECT_EQ(modeOf(elsewhere), 0755);
+}
+
 TEST_F(OIDCClientTest, WithoutALoginRequestsFailWithoutSendingAnything) {
     EXPECT_FALSE(client->canRelogin());
     EXPECT_EQ(test::thrown<navigraph::LoginException>([&] { client->get(chartsUrl()); }), "Login required");
