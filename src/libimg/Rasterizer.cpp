@@ -206,7 +206,7 @@ void Rasterizer::loadMemory() {
 }
 
 void Rasterizer::loadDocument() {
-    logger::info("Loading document in thread %d'", platform::getThreadId());
+    logger::info("Loading document in thread %d", platform::getThreadId());
     // A locked document would open and show nothing but blank paper.
     if (call(OPEN_ERROR, fz_needs_password, document.get())) {
         throw std::runtime_error(std::string(OPEN_ERROR) + "password required");

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <thread>
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -25,15 +27,64 @@ using Clock = std::chrono::steady_clock;
 std::mutex clipboardMutex;
 ClipboardReader clipboardReader;
 
-std::mutex toolsMutex;
-std::vector<pid_t> startedTools;
+// Reaps the tools started here once they end, so that none stays behind as a defunct child, without making the
+// caller wait: xdg-open may live as long as the browser it started. Its thread runs only while a tool does.
+class ToolReaper {
+public:
+    ToolReaper() = default;
+    ToolReaper(const ToolReaper&) = delete;
+    ToolReaper& operator=(const ToolReaper&) = delete;
 
-// Starts a program from PATH without a shell; a missing program is ignored. It is not waited for
-// (xdg-open may live as long as the browser) but reaped when the next tool starts.
+    ~ToolReaper() {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            stopping = true;
+        }
+        wake.notify_all();
+        if (thread.joinable()) {
+            thread.join();
+        }
+    }
+
+    void add(pid_t tool) {
+        std::lock_guard<std::mutex> lock(mutex);
+        tools.push_back(tool);
+        if (!reaping) {
+            // A thread that ended by itself is joined before the next one starts.
+            if (thread.joinable()) {
+                thread.join();
+            }
+            reaping = true;
+            thread = std::thread(&ToolReaper::reap, this);
+        }
+    }
+
+private:
+    void reap() {
+        constexpr std::chrono::milliseconds POLL{50};
+        std::unique_lock<std::mutex> lock(mutex);
+        while (!stopping) {
+            auto hasEnded = [](pid_t tool) { return waitpid(tool, nullptr, WNOHANG) != 0; };
+            tools.erase(std::remove_if(tools.begin(), tools.end(), hasEnded), tools.end());
+            if (tools.empty()) {
+                break;
+            }
+            wake.wait_for(lock, POLL, [this] { return stopping; });
+        }
+        reaping = false;
+    }
+
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::vector<pid_t> tools;
+    bool reaping = false;
+    bool stopping = false;
+    std::thread thread;
+};
+
+// Starts a program from PATH without a shell; a missing program is ignored.
 void startTool(std::string program, std::string argument) {
-    std::lock_guard<std::mutex> lock(toolsMutex);
-    auto hasEnded = [](pid_t tool) { return waitpid(tool, nullptr, WNOHANG) != 0; };
-    startedTools.erase(std::remove_if(startedTools.begin(), startedTools.end(), hasEnded), startedTools.end());
+    static ToolReaper reaper;
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -45,7 +96,7 @@ void startTool(std::string program, std::string argument) {
     char* const argv[] = {program.data(), argument.data(), nullptr};
     pid_t tool = 0;
     if (posix_spawnp(&tool, argv[0], &actions, nullptr, argv, environ) == 0) {
-        startedTools.push_back(tool);
+        reaper.add(tool);
     }
     posix_spawn_file_actions_destroy(&actions);
 }

@@ -107,6 +107,7 @@ TEST(RasterizerTest, ParsesAPageOnceForConsecutiveTiles) {
     EXPECT_EQ(pixelAt(*rasterizer.loadTile(0, 0, 0, 0, false), 0, 0), RED);
     EXPECT_EQ(log.count("Page 1 rasterized"), 1);
     EXPECT_EQ(log.count("Page 0 rasterized"), 1);
+    EXPECT_THAT(log.lines(), testing::Contains(testing::MatchesRegex("i: Loading document in thread [0-9]+")));
 
     rasterizer.freeCurrentPage();
     EXPECT_EQ(pixelAt(*rasterizer.loadTile(0, 0, 0, 0, false), 0, 0), RED);

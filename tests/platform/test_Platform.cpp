@@ -7,15 +7,46 @@
 #include <gmock/gmock.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
+
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using testing::FieldsAre;
 using testing::HasSubstr;
 using testing::ThrowsMessage;
 using testing::UnorderedElementsAre;
+
+namespace {
+
+// Children of this process that have ended but were not waited for.
+std::vector<int> defunctChildren() {
+    std::vector<int> found;
+    for (const fs::directory_entry& entry : fs::directory_iterator("/proc")) {
+        // "pid (name) state parent ...", where the name may hold blanks and parentheses. Processes come and go
+        // while the folder is read.
+        std::string stat;
+        std::getline(std::ifstream(entry.path() / "stat"), stat);
+        const size_t nameEnd = stat.rfind(')');
+        if (nameEnd == std::string::npos) {
+            continue;
+        }
+        std::istringstream rest(stat.substr(nameEnd + 1));
+        char state = 0;
+        int parent = 0;
+        if (rest >> state >> parent && state == 'Z' && parent == getpid()) {
+            found.push_back(std::atoi(stat.c_str()));
+        }
+    }
+    return found;
+}
+
+} // namespace
 
 TEST(Platform, SplitsPaths) {
     const struct {
@@ -200,6 +231,14 @@ TEST(Platform, BrowserGetsOnlyWebAddressesAndNoShellSeesThem) {
     const std::string url = "HTTPS://host/?a=1&b=$(id); `id`";
     platform::openBrowser(url);
     EXPECT_TRUE(test::eventually([&] { return browser.calls() == url + "\n"; })) << browser.calls();
+}
+
+TEST(Platform, AStartedBrowserIsReapedOnceItEnds) {
+    test::FakeTool browser("xdg-open");
+    platform::openBrowser("https://host/");
+    ASSERT_TRUE(test::eventually([&] { return browser.calls() == "https://host/\n"; }));
+    EXPECT_TRUE(test::eventually([] { return defunctChildren().empty(); }))
+        << testing::PrintToString(defunctChildren());
 }
 
 TEST(Platform, MediaKeysWithoutAPlayerToolDoNothing) {
