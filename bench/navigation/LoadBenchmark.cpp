@@ -31,9 +31,9 @@ void printHeading() {
                 "rwy ends", "fixes", "terminal", "navaids", "airways", "procedures", "connections", "METAR");
 }
 
-void printStep(const char* name, double millis, const xdata::World& world) {
+void printStep(const char* name, double millis, const xdata::World& world, long peakMegabytes = getPeakMegabytes()) {
     const xdata::World::Counts counts = world.countElements();
-    std::printf("%-10s %8.1f %8ld %9zu %9zu %9zu %9zu %8zu %8zu %10zu %11zu %6zu\n", name, millis, getPeakMegabytes(),
+    std::printf("%-10s %8.1f %8ld %9zu %9zu %9zu %9zu %8zu %8zu %10zu %11zu %6zu\n", name, millis, peakMegabytes,
                 counts.airports, counts.runwayEnds, counts.globalFixes, counts.terminalFixes, counts.navaids,
                 counts.airways, counts.procedures, counts.connections, counts.weatherReports);
 }
@@ -57,7 +57,13 @@ LoadResult benchmarkLoad(const std::string& root, unsigned threads) {
     });
     data.discoverSceneries();
     data.load();
-    printStep("total", totalMillis, *data.getWorld());
+    // The route search graph is made after the load, on a thread of its own.
+    const Stopwatch sinceLoad;
+    const long loadPeak = getPeakMegabytes();
+    data.waitForSearchGraph();
+    const double graphMillis = sinceLoad.getMillis();
+    printStep("total", totalMillis, *data.getWorld(), loadPeak);
+    printStep("graph", graphMillis, *data.getWorld());
     return {data.getWorld(), totalMillis};
 }
 

@@ -1,4 +1,5 @@
-// Loads a simulator folder and prints the wall time, the peak memory and the size of the world after each step.
+// Loads a simulator folder and prints the wall time, the peak memory and the size of the world after each step,
+// then the time from the end of the load until the route search graph is made, and the peak memory then.
 #pragma once
 
 #include "libxdata/world/World.h"

@@ -3,6 +3,7 @@
 #include "libxdata/Ascii.h"
 #include "libxdata/InOrder.h"
 #include "libxdata/parsers/CustomSceneryParser.h"
+#include "libxdata/routing/SearchGraphBuild.h"
 #include "libxdata/world/loaders/AirportLoader.h"
 #include "libxdata/world/loaders/AirwayLoader.h"
 #include "libxdata/world/loaders/CIFPLoader.h"
@@ -40,6 +41,8 @@ XData::XData(const std::string& xplaneRoot)
     : xplaneRoot(xplaneRoot), navDataPath(determineNavDataPath()), world(std::make_shared<World>()),
       threadCount(std::max(1u, std::thread::hardware_concurrency())) {}
 
+XData::~XData() = default;
+
 std::string XData::determineNavDataPath() const {
     const std::string customData = xplaneRoot + "Custom Data/";
     return platform::fileExists(customData + "earth_nav.dat") ? customData : xplaneRoot + "Resources/default data/";
@@ -74,6 +77,7 @@ void XData::setThreadCount(unsigned count) {
 }
 
 void XData::load() {
+    waitForSearchGraph();
     const auto start = platform::measureTime();
 
     // The navigation files need no world to be read, so they are read beside the airports; on one thread, each
@@ -105,10 +109,28 @@ void XData::load() {
 
     logger::info("Loaded nav data in %.2f seconds", static_cast<float>(millis) / 1000);
     notifyObserver(LoadStep::FINISHED);
+    // Past the load's peak, and the world is complete.
+    startSearchGraph();
 }
 
 void XData::cancelLoading() {
+    // The build asks the world's flag.
     world->cancelLoading();
+}
+
+void XData::startSearchGraph() {
+    // Routes begin at airports: what they lead to is all that a search can meet. The list is taken here, as the
+    // world's lists may be read on another thread once the load has returned.
+    std::vector<const NavNode*> roots;
+    world->forEachAirport([&roots](const std::shared_ptr<Airport>& airport) { roots.push_back(airport.get()); });
+    searchGraphBuild = std::make_unique<SearchGraphBuild>(
+        std::move(roots), [world = world] { return world->shouldCancelLoading(); });
+}
+
+void XData::waitForSearchGraph() {
+    if (searchGraphBuild) {
+        searchGraphBuild->wait();
+    }
 }
 
 void XData::beginStep(LoadStep step, const char* message) const {
@@ -184,6 +206,8 @@ void XData::loadUserFixes() {
 }
 
 void XData::loadUserFixes(const std::string& file) {
+    // The new fixes change the graph, which is then made again on the next search.
+    waitForSearchGraph();
     if (addUserFixes(file)) {
         world->registerNavNodes();
     }
@@ -201,6 +225,7 @@ bool XData::addUserFixes(const std::string& file) {
 }
 
 void XData::reloadMetar() {
+    waitForSearchGraph();
     loadMetar();
 }
 

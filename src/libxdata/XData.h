@@ -11,9 +11,12 @@
 namespace xdata {
 
 class AirportLoader;
+class SearchGraphBuild;
 
 // Set it up on one thread, run load() on any other, and reload only once that has returned.
 // cancelLoading() is the one operation that may run beside load().
+// Once loaded, the world's route search graph is made on a thread of its own; until it is done nothing but the
+// reloads here may change the world, and they wait for it.
 class XData {
 public:
     enum class LoadStep { AIRPORTS, FIXES, NAVAIDS, AIRWAYS, PROCEDURES, USER_FIXES, METAR, NODE_GRID, FINISHED };
@@ -23,6 +26,11 @@ public:
 
     // The root folder ends in "/".
     explicit XData(const std::string& xplaneRoot);
+    XData(const XData&) = delete;
+    XData& operator=(const XData&) = delete;
+
+    // Gives up the search graph's build and waits for its thread.
+    ~XData();
 
     // Finds the custom scenery packs that hold airports.
     void discoverSceneries();
@@ -36,7 +44,10 @@ public:
 
     // Throws when a required file cannot be read, and "Cancelled" after cancelLoading().
     void load();
+    // Also gives up the search graph's build.
     void cancelLoading();
+    // Returns once the search graph that load() started is made or given up.
+    void waitForSearchGraph();
     std::shared_ptr<World> getWorld() const { return world; }
 
     // These two log their failures instead of throwing.
@@ -54,6 +65,7 @@ private:
     // False after logging why not.
     bool addUserFixes(const std::string& file);
     void loadMetar();
+    void startSearchGraph();
 
     std::string xplaneRoot;
     std::string navDataPath;
@@ -62,6 +74,8 @@ private:
     std::string userFixesFile;
     StepObserver stepObserver;
     unsigned threadCount;
+    // After the world, which it reads.
+    std::unique_ptr<SearchGraphBuild> searchGraphBuild;
 };
 
 } // namespace xdata

@@ -1,5 +1,7 @@
 #include "libxdata/XData.h"
 
+#include "libxdata/routing/Route.h"
+#include "libxdata/routing/SearchGraph.h"
 #include "parsers/ParseText.h"
 #include "support/LogCapture.h"
 #include "worldgen/WorldGenerator.h"
@@ -302,6 +304,41 @@ TEST(XData, AddsUserFixesToTheMapAfterTheLoadInPlaceOfTheFileBefore) {
     EXPECT_EQ(visit(), Lines{"J1 -45.6,168.7 user(1|Jetty)"});
     EXPECT_FALSE(sim.world().findFixByRegionAndID("USER_FIX", "LH1"));
     EXPECT_TRUE(sim.world().findFixByRegionAndID("ED", "HAM")) << "fixes of other regions stay";
+}
+
+TEST(XData, MakesTheRouteSearchGraphOnceLoadedUntilTheUserFixesChange) {
+    using xdata::SearchGraph;
+    Installation sim;
+    ASSERT_EQ(sim.load(), "");
+    const auto airport = [&](const char* id) { return sim.world().findAirportByID(id); };
+    const auto findRoute = [&] {
+        xdata::Route route(airport("EDHL"), airport("EDDF"));
+        route.find();
+        std::string text;
+        route.iterateRouteShort([&](const auto&, const auto& node) { text += " " + node->getID(); });
+        return text;
+    };
+
+    sim.data->waitForSearchGraph();
+    const auto made = SearchGraph::find(*airport("EDHL"));
+    ASSERT_TRUE(made);
+    // The whole world, the parts that nothing joins included.
+    EXPECT_NE(made->indexOf(*airport("EDHB")), SearchGraph::NONE);
+    EXPECT_EQ(findRoute(), " EDHL ALOSI WRB KERAX EDDF");
+    EXPECT_EQ(SearchGraph::find(*airport("EDHL")), made);
+
+    // The user fixes join the node grid, and a search makes the graph again.
+    sim.data->loadUserFixes(sim.dir.write("mine.csv", "POI,Lake Hut,LH1,-45.5,168.5\n"));
+    EXPECT_FALSE(SearchGraph::find(*airport("EDHL")));
+    EXPECT_EQ(findRoute(), " EDHL ALOSI WRB KERAX EDDF");
+    EXPECT_TRUE(SearchGraph::find(*airport("EDHL")));
+}
+
+TEST(XData, GivesUpTheSearchGraphOfACancelledLoad) {
+    Installation sim;
+    ASSERT_EQ(sim.load(Step::NODE_GRID), "");
+    sim.data->waitForSearchGraph();
+    EXPECT_FALSE(xdata::SearchGraph::find(*sim.world().findAirportByID("EDHL")));
 }
 
 } // namespace

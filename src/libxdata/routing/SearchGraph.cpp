@@ -1,17 +1,39 @@
 #include "libxdata/routing/SearchGraph.h"
 
 #include <algorithm>
+#include <cmath>
+#include <condition_variable>
 #include <numeric>
 #include <thread>
-#include <cmath>
 
 namespace xdata {
 namespace {
 
 std::mutex cacheMutex;
+std::condition_variable cacheChanged;
 
 // The graphs of the current version; few, since one of a world holds nearly all of it.
 std::vector<std::shared_ptr<const SearchGraph>> cache;
+
+// Graphs announced and not yet published.
+size_t graphsOnTheirWay = 0;
+
+// Thrown out of the builder when its stop test gives up.
+struct Stopped {};
+
+// Under cacheMutex.
+std::shared_ptr<const SearchGraph> findCached(const NavNode& node) {
+    const uint32_t version = NavNode::getGraphVersion();
+    cache.erase(std::remove_if(cache.begin(), cache.end(),
+                               [version](const auto& graph) { return graph->getVersion() != version; }),
+                cache.end());
+    for (const auto& graph : cache) {
+        if (graph->indexOf(node) != SearchGraph::NONE) {
+            return graph;
+        }
+    }
+    return nullptr;
+}
 
 uint8_t classify(const NavEdge& edge) {
     uint8_t kinds = edge.isProcedure() ? SearchGraph::PROCEDURE : 0;
@@ -103,12 +125,18 @@ uint64_t curvePosition(const Location& location) {
 // Walks the world's nodes once, in the order it finds them, then lays the arrays out along the curve.
 class SearchGraph::Builder {
 public:
-    explicit Builder(const NavNode& root) {
-        nodeNumbers.insert(&root);
-        found.push_back(&root);
+    Builder(const std::vector<const NavNode*>& roots, const StopTest* shouldStop) : shouldStop(shouldStop) {
+        for (const NavNode* root : roots) {
+            if (nodeNumbers.insert(root).second) {
+                found.push_back(root);
+            }
+        }
         // The nodes and edges lie all over the heap: asking for those a few steps ahead lets the waits overlap.
         constexpr size_t AHEAD = 8;
         for (size_t i = 0; i < found.size(); i++) {
+            if (i % STOP_TEST_INTERVAL == 0) {
+                stopIfAsked();
+            }
             if (i + AHEAD < found.size()) {
                 __builtin_prefetch(found[i + AHEAD]);
             }
@@ -123,6 +151,7 @@ public:
     }
 
     void build(SearchGraph& graph) {
+        stopIfAsked();
         const auto count = static_cast<uint32_t>(found.size());
         std::vector<uint32_t> byCreation(count);
         std::iota(byCreation.begin(), byCreation.end(), 0);
@@ -185,6 +214,7 @@ public:
             end.sectionStarts[section] = bases[section] + sectionSizes[section];
         }
         graph.nodes.push_back(end);
+        stopIfAsked();
 
         graph.connections.resize(total);
         graph.origins.resize(total);
@@ -208,6 +238,7 @@ public:
             }
         }
         graph.ownStarts = std::move(ownStarts);
+        stopIfAsked();
         measureLengths(graph);
         std::sort(graph.byAddress.begin(), graph.byAddress.end(),
                   [](const Entry& a, const Entry& b) { return a.node < b.node; });
@@ -215,6 +246,15 @@ public:
     }
 
 private:
+    // Nodes between two stop tests: few enough that giving up takes no time to speak of.
+    static constexpr size_t STOP_TEST_INTERVAL = 4096;
+
+    void stopIfAsked() const {
+        if (shouldStop && (*shouldStop)()) {
+            throw Stopped();
+        }
+    }
+
     struct Pending {
         uint32_t target;
         uint8_t kinds;
@@ -400,6 +440,7 @@ private:
         uint8_t kinds = 0;
     };
 
+    const StopTest* shouldStop;
     std::vector<KnownEdge> knownEdges = std::vector<KnownEdge>(4096);
     PointerNumbers<NavNode> nodeNumbers;
     std::vector<const NavNode*> found;
@@ -413,30 +454,72 @@ private:
 };
 
 std::shared_ptr<const SearchGraph> SearchGraph::containing(const NavNode& node) {
-    const std::lock_guard lock(cacheMutex);
-    const uint32_t version = NavNode::getGraphVersion();
-    cache.erase(std::remove_if(cache.begin(), cache.end(),
-                               [version](const auto& graph) { return graph->getVersion() != version; }),
-                cache.end());
-    for (const auto& graph : cache) {
-        if (graph->indexOf(node) != NONE) {
+    std::unique_lock lock(cacheMutex);
+    if (auto graph = findCached(node)) {
+        return graph;
+    }
+    // The graph on its way is most likely one of the whole world: making another meanwhile would take longer.
+    if (graphsOnTheirWay > 0) {
+        cacheChanged.wait(lock, [] { return graphsOnTheirWay == 0; });
+        if (auto graph = findCached(node)) {
             return graph;
         }
     }
     auto graph = std::make_shared<const SearchGraph>(node);
+    addToCache(graph);
+    return graph;
+}
+
+void SearchGraph::addToCache(std::shared_ptr<const SearchGraph> graph) {
     // A graph whose root this one holds holds nothing that this one lacks.
     cache.erase(std::remove_if(cache.begin(), cache.end(),
                                [&graph](const auto& older) {
                                    return graph->indexOf(older->rootAddress, older->rootSerial) != NONE;
                                }),
                 cache.end());
-    cache.push_back(graph);
-    return graph;
+    cache.push_back(std::move(graph));
+}
+
+std::shared_ptr<const SearchGraph> SearchGraph::find(const NavNode& node) {
+    const std::lock_guard lock(cacheMutex);
+    return findCached(node);
+}
+
+void SearchGraph::announce() {
+    const std::lock_guard lock(cacheMutex);
+    graphsOnTheirWay++;
+}
+
+void SearchGraph::publish(std::shared_ptr<const SearchGraph> graph) {
+    {
+        const std::lock_guard lock(cacheMutex);
+        graphsOnTheirWay--;
+        // A graph made while a connection changed may have missed it.
+        if (graph && graph->getVersion() == NavNode::getGraphVersion()) {
+            addToCache(std::move(graph));
+        }
+    }
+    cacheChanged.notify_all();
+}
+
+std::shared_ptr<const SearchGraph> SearchGraph::make(const std::vector<const NavNode*>& roots,
+                                                     const StopTest& shouldStop) {
+    try {
+        // Not make_shared: the constructor is private.
+        return std::shared_ptr<const SearchGraph>(new SearchGraph(roots, &shouldStop));
+    } catch (const Stopped&) {
+        return nullptr;
+    }
 }
 
 SearchGraph::SearchGraph(const NavNode& root)
     : version(NavNode::getGraphVersion()), rootAddress(&root), rootSerial(root.getSerial()) {
-    Builder(root).build(*this);
+    Builder({&root}, nullptr).build(*this);
+}
+
+SearchGraph::SearchGraph(const std::vector<const NavNode*>& roots, const StopTest* shouldStop)
+    : version(NavNode::getGraphVersion()), rootAddress(nullptr), rootSerial(0) {
+    Builder(roots, shouldStop).build(*this);
 }
 
 uint32_t SearchGraph::indexOf(const NavNode& node) const {

@@ -2,12 +2,14 @@
 // their connections in arrays, each connection's length measured once. The nodes of a world lie scattered over
 // hundreds of megabytes; these arrays hold what a search reads in a few, the nodes numbered along a curve through
 // the map so that what one search reads lies close together.
-// Made on the first search from a node and kept, shared by every search, until any connection changes.
+// Made on the first search from a node, or beforehand from every airport of a world, and kept, shared by every search,
+// until any connection changes.
 #pragma once
 
 #include "libxdata/world/NavNode.h"
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <mutex>
@@ -76,8 +78,23 @@ public:
     };
 
     // The graph that holds the node and everything it leads to, made when there is none for the graph as it is
-    // now. Thread-safe.
+    // now. While a graph announced below is on its way, waits for it rather than make another. Thread-safe.
     static std::shared_ptr<const SearchGraph> containing(const NavNode& node);
+
+    // As containing, but null where that would wait or make a graph.
+    static std::shared_ptr<const SearchGraph> find(const NavNode& node);
+
+    // For a graph made on another thread: from announce until the matching publish (with the graph, or null when
+    // it was given up), searches that find no graph wait for it. Thread-safe.
+    static void announce();
+    static void publish(std::shared_ptr<const SearchGraph> graph);
+
+    // Asked now and then while a graph is made; true gives up.
+    using StopTest = std::function<bool()>;
+
+    // Numbers the roots and every node they lead to; null when shouldStop gave up.
+    static std::shared_ptr<const SearchGraph> make(const std::vector<const NavNode*>& roots,
+                                                   const StopTest& shouldStop);
 
     // Numbers the root and every node it leads to.
     explicit SearchGraph(const NavNode& root);
@@ -139,10 +156,16 @@ private:
         uint32_t index;
     };
 
+    SearchGraph(const std::vector<const NavNode*>& roots, const StopTest* shouldStop);
+
+    // Under the cache's lock.
+    static void addToCache(std::shared_ptr<const SearchGraph> graph);
+
     uint32_t indexOf(const NavNode* address, uint64_t serial) const;
 
     uint32_t version;
-    // Never followed for the graph's own lookups: the node may be gone when the graph is outdated.
+    // Never followed for the graph's own lookups: the node may be gone when the graph is outdated. Null for a
+    // graph of several roots, which no other graph stands in for.
     const NavNode* rootAddress;
     uint64_t rootSerial;
     std::vector<Node> nodes; // with one more at the end, where the last node's connections end

@@ -178,6 +178,8 @@ TEST(Route, AConnectionAddedAfterTheLoadCanJoinPartsOfTheNetwork) {
     Route route(departure, arrival);
     EXPECT_EQ(findShort(route), "No route found");
 
+    // Nothing but XData's own reloads may change the world while its search graph is made.
+    data.waitForSearchGraph();
     const auto departureRoute = std::get<0>(departure->getConnections().front());
     departure->connectTo(departureRoute, arrival);
     EXPECT_EQ(findShort(route), "- EDHL " + departureRoute->getID() + " EDHB");
