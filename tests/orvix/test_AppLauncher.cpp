@@ -88,6 +88,18 @@ TEST_F(AppLauncherTest, TheAboutPageNamesTheVersionAndTheHomeButtonLeavesIt) {
     EXPECT_TRUE(gui->shows("Charts"));
 }
 
+TEST_F(AppLauncherTest, TheAboutPageCreditsEveryLibraryOfTheDesktopBuild) {
+    start();
+    gui->click("About");
+    for (const char* library : {"mupdf", "jbig2dec", "MuJS", "HarfBuzz", "libjpeg-turbo", "OpenJPEG", "Gumbo", "zlib",
+                                "FreeType", "GLFW", "libglvnd OpenGL", "libtiff", "libgeotiff", "PROJ", "libsquish",
+                                "curl transfer", "OpenSSL", "Mbed TLS", "nlohmann JSON"}) {
+        EXPECT_TRUE(gui->shows(std::string("Uses the ") + library + " library, copyright ")) << library;
+    }
+    EXPECT_TRUE(gui->shows("Uses the public domain stb libraries by Sean Barrett"));
+    EXPECT_TRUE(gui->shows("Uses the fonts Roboto by Google, Font Awesome by Dave Gandy"));
+}
+
 TEST_F(AppLauncherTest, DrivesTheAppOpenedLast) {
     start();
     gui->run([&] {
