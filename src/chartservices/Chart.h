@@ -5,7 +5,10 @@
 #include "libimg/TileSource.h"
 
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace apis {
 
@@ -33,6 +36,20 @@ public:
     // Switches a source made by this chart in place; a source of another kind is left alone.
     virtual void changeNightMode(std::shared_ptr<img::TileSource> source, bool nightMode) = 0;
     virtual ~Chart() = default;
+};
+
+using ChartList = std::vector<std::shared_ptr<Chart>>;
+
+// A chart list that could not be read in full: why, and the charts that did come.
+class ChartListError : public std::runtime_error {
+public:
+    ChartListError(const std::string& message, ChartList charts)
+        : std::runtime_error(message), charts(std::move(charts)) {}
+
+    const ChartList& getCharts() const { return charts; }
+
+private:
+    ChartList charts;
 };
 
 } // namespace apis

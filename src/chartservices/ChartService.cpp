@@ -7,6 +7,8 @@
 #include "platform/Logger.h"
 
 #include <chrono>
+#include <exception>
+#include <functional>
 #include <utility>
 
 namespace apis {
@@ -44,12 +46,36 @@ void ChartService::stop() {
 std::shared_ptr<APICall<ChartList>> ChartService::getChartsFor(const std::string& icao) {
     return std::make_shared<APICall<ChartList>>([this, icao] {
         ChartList charts;
-        if (useNavigraph && navigraph->hasChartsFor(icao)) {
-            charts = navigraph->getChartsFor(icao);
+        std::vector<std::exception_ptr> failures;
+        std::string messages;
+        // Beside charts of the other service, a failure says which service it was.
+        const auto failed = [&](const char* service, const std::exception& e) {
+            failures.push_back(std::current_exception());
+            messages += std::string(messages.empty() ? "" : "; ") + service + ": " + e.what();
+        };
+        const auto ask = [&](const char* service, const std::function<ChartList()>& list) {
+            try {
+                const ChartList listed = list();
+                charts.insert(charts.end(), listed.begin(), listed.end());
+            } catch (const ChartListError& e) {
+                charts.insert(charts.end(), e.getCharts().begin(), e.getCharts().end());
+                failed(service, e);
+            } catch (const std::exception& e) {
+                failed(service, e);
+            }
+        };
+        if (useNavigraph) {
+            ask("Navigraph",
+                [&] { return navigraph->hasChartsFor(icao) ? navigraph->getChartsFor(icao) : ChartList{}; });
         }
         if (useChartFox) {
-            ChartList more = chartFox->getChartsFor(icao);
-            charts.insert(charts.end(), more.begin(), more.end());
+            ask("ChartFox", [&] { return chartFox->getChartsFor(icao); });
+        }
+        if (failures.size() == 1 && charts.empty()) {
+            std::rethrow_exception(failures.front());
+        }
+        if (!failures.empty()) {
+            throw ChartListError(messages, charts);
         }
         return charts;
     });

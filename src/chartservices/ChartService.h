@@ -26,8 +26,6 @@ class ChartFoxAPI;
 
 namespace apis {
 
-using ChartList = std::vector<std::shared_ptr<Chart>>;
-
 class ChartService {
 public:
     ChartService(const std::string& cacheFolder, const platform::OnlineConfig& online);
@@ -46,6 +44,9 @@ public:
     std::shared_ptr<navigraph::NavigraphAPI> getNavigraph() const { return navigraph; }
 
     // These only make a job; nothing happens until it is submitted.
+    // The charts of every service switched on. A service that fails leaves those of the other: the
+    // job then fails with a ChartListError that holds them, unless nothing came but one failure,
+    // which is passed on as it was thrown.
     std::shared_ptr<APICall<ChartList>> getChartsFor(const std::string& icao);
     // Yields the same chart, now loaded; a chart of no known kind comes back unchanged.
     std::shared_ptr<APICall<std::shared_ptr<Chart>>> loadChart(std::shared_ptr<Chart> chart);

@@ -25,6 +25,14 @@ void FileChooser::show(std::shared_ptr<Container> parent, const std::string& tit
     browser.refresh(*list);
 }
 
+bool FileChooser::onMouseWheel(int direction, int x, int y) {
+    if (!window || !window->isUnderPointer(x, y)) {
+        return false;
+    }
+    direction > 0 ? list->scrollUp() : list->scrollDown();
+    return true;
+}
+
 void FileChooser::onListSelect(int id) {
     const auto path = browser.select(*list, id);
     if (path && selectCallback) {

@@ -28,6 +28,10 @@ public:
     // Throws when the base directory cannot be read.
     void show(std::shared_ptr<Container> parent, const std::string& title);
 
+    // A wheel step over the chooser scrolls its list by one entry, +1 upwards. False when the
+    // pointer is elsewhere, for the owner to use the step.
+    bool onMouseWheel(int direction, int x, int y);
+
 private:
     void onListSelect(int id);
 

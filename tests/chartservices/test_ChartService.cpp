@@ -129,6 +129,40 @@ TEST_F(ChartServiceTest, TheChartFoxSwitchIsReadWhenTheJobRuns) {
     EXPECT_EQ(server.requestCount(), 1u);
 }
 
+// A list that cannot be had is a failure of the job, not a list without charts.
+TEST_F(ChartServiceTest, AChartFoxListThatCannotBeHadFailsTheJob) {
+    test::TestServer foreign(test::TestServer::Scheme::Https, test::TestServer::Authority::Other);
+    std::string closed;
+    {
+        test::TestServer gone;
+        closed = gone.url("/api");
+    }
+    server.on("POST", "/api/charts/grouped/EDDL", test::HttpReply::withStatus(500));
+    const struct {
+        std::string url;
+        const char* icao;
+        const char* message;
+    } cases[] = {
+        {server.url("/api"), "EDDM", "HTTP status 404"},
+        {server.url("/api"), "EDDL", "HTTP status 500"},
+        {foreign.url("/api"), "EDDM", "POST error: SSL peer certificate"},
+        {closed, "EDDM", "POST error: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        platform::OnlineConfig online = config();
+        online.chartFoxUrl = c.url;
+        apis::ChartService failing("Navigraph/", online);
+        failing.setUseChartFox(true);
+        auto call = failing.getChartsFor(c.icao);
+        Outcome<ChartList> outcome;
+        outcome.attach(*call);
+        failing.submitCall(call);
+        EXPECT_THAT([&] { outcome.get(); }, testing::ThrowsMessage<std::exception>(testing::StartsWith(c.message)));
+    }
+    EXPECT_EQ(foreign.requestCount(), 0u);
+}
+
 TEST_F(ChartServiceTest, LoadsAChartFoxChartThroughTheWorker) {
     offerOneChart();
     service.setUseChartFox(true);
@@ -261,7 +295,7 @@ TEST_F(ChartServiceTest, StopEndsAHangingTransferWithinASecond) {
     service.stop();
     EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(1));
 
-    EXPECT_TRUE(outcome.get().empty());
+    EXPECT_THROW(outcome.get(), std::out_of_range);
     EXPECT_EQ(log.count("e: Cancelled"), 1);
 }
 

@@ -68,6 +68,10 @@ std::vector<std::shared_ptr<apis::Chart>> ChartFoxAPI::getChartsFor(const std::s
         readChartList(body, icao, charts);
     } catch (const std::exception& e) {
         logger::error("%s", e.what());
+        if (charts.empty()) {
+            throw;
+        }
+        throw apis::ChartListError(e.what(), std::move(charts));
     }
     return charts;
 }

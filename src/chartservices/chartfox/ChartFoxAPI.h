@@ -25,8 +25,9 @@ public:
 
     bool isSupported() const { return true; }
 
-    // The airport's charts, not loaded. Never throws: a failure is logged and the charts read
-    // until then are returned.
+    // The airport's charts, not loaded. A failure is logged and thrown, as an apis::ChartListError
+    // when it holds charts read until then; a code that is no airport code is not asked for and
+    // has none.
     std::vector<std::shared_ptr<apis::Chart>> getChartsFor(const std::string& icao);
     // Downloads the chart's PDF again and attaches it; throws the transfer's failure.
     void loadChart(std::shared_ptr<ChartFoxChart> chart);

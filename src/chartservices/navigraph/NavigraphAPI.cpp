@@ -176,11 +176,12 @@ std::vector<std::shared_ptr<apis::Chart>> NavigraphAPI::getChartsFor(const std::
         return result;
     }
 
+    if (!apis::isAirportCode(icao)) {
+        logger::warn("Error fetching charts: %s", "Invalid airport code");
+        return result;
+    }
     std::vector<std::shared_ptr<NavigraphChart>> charts;
     try {
-        if (!apis::isAirportCode(icao)) {
-            throw std::runtime_error("Invalid airport code");
-        }
         const nlohmann::json list =
             nlohmann::json::parse(getSigned(serviceUrl("/1/airports/" + icao + "/signedurls/charts.json")));
         const nlohmann::json& entries = list.at("charts");
@@ -198,7 +199,7 @@ std::vector<std::shared_ptr<apis::Chart>> NavigraphAPI::getChartsFor(const std::
         throw;
     } catch (const std::exception& e) {
         logger::warn("Error fetching charts: %s", e.what());
-        return result;
+        throw;
     }
 
     std::lock_guard<std::mutex> lock(stateMutex);

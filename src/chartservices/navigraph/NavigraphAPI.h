@@ -50,8 +50,8 @@ public:
     void init();
     // Whether the airport list names the code, exactly.
     bool hasChartsFor(const std::string& icao);
-    // Cached per airport once a list came complete. "Login required" passes; other failures are
-    // logged and give what was read.
+    // Cached per airport once a list came. A failure is thrown, and logged unless it is "Login
+    // required"; a code that is no airport code is not asked for and has none.
     std::vector<std::shared_ptr<apis::Chart>> getChartsFor(const std::string& icao);
     // Attaches the day and night images unless the chart has them already.
     std::shared_ptr<NavigraphChart> loadChartImages(std::shared_ptr<NavigraphChart> chart);

@@ -122,6 +122,16 @@ bool Widget::isVisible() const {
     return !lv_obj_get_hidden(lvObj);
 }
 
+bool Widget::isUnderPointer(int x, int y) const {
+    const lv_point_t point{static_cast<lv_coord_t>(x), static_cast<lv_coord_t>(y)};
+    for (const lv_obj_t* hit = lv_disp_get_obj_at(nullptr, &point); hit; hit = lv_obj_get_parent(hit)) {
+        if (hit == lvObj) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void Widget::invalidate() {
     lv_obj_invalidate(lvObj);
 }

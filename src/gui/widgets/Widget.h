@@ -67,6 +67,9 @@ public:
 
     void setVisible(bool visible);
     bool isVisible() const;
+    // Whether the widget, or one of its children, is what the pointer at this point of the GUI
+    // would reach: shown there and not covered.
+    bool isUnderPointer(int x, int y) const;
     void invalidate();
 
     // An alignment is kept when sizes change.

@@ -42,6 +42,10 @@ void Window::hideScrollbars() {
     lv_win_set_sb_mode(obj(), LV_SB_MODE_OFF);
 }
 
+void Window::scrollContent(int distance) {
+    lv_win_scroll_ver(obj(), static_cast<lv_coord_t>(distance));
+}
+
 int Window::getContentWidth() const {
     return lv_win_get_width(obj()) - CONTENT_WIDTH_RESERVE;
 }

@@ -17,6 +17,8 @@ public:
 
     void setCaption(const std::string& title);
     void hideScrollbars();
+    // Moves the content by the distance, > 0 towards its top, as far as it goes.
+    void scrollContent(int distance);
     int getContentWidth() const;
     int getContentHeight() const;
 

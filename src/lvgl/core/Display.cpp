@@ -178,6 +178,11 @@ lv_obj_t* lv_layer_top() {
     return display ? &display->topLayer() : nullptr;
 }
 
+lv_obj_t* lv_disp_get_obj_at(lv_disp_t* disp, const lv_point_t* point) {
+    lv_disp_t* display = orDefault(disp);
+    return display ? display->objectAt({point->x, point->y}) : nullptr;
+}
+
 void lv_refr_now(lv_disp_t* disp) {
     if (lv_disp_t* display = orDefault(disp)) {
         display->refresh();

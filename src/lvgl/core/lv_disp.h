@@ -52,5 +52,9 @@ void lv_scr_load(lv_obj_t* screen);
 // Transparent, drawn above the screen and searched first for input.
 lv_obj_t* lv_layer_top();
 
+// The clickable object that a press at the point (display coordinates) would reach, the top layer's first;
+// null where there is none.
+lv_obj_t* lv_disp_get_obj_at(lv_disp_t* disp, const lv_point_t* point);
+
 // Redraws the invalid areas without waiting for the refresh task.
 void lv_refr_now(lv_disp_t* disp);

@@ -172,6 +172,12 @@ lv_sb_mode_t lv_page_get_sb_mode(const lv_obj_t* page) {
     return widget ? widget->scrollbarMode() : LV_SB_MODE_OFF;
 }
 
+void lv_page_scroll_ver(lv_obj_t* page, lv_coord_t dist) {
+    if (auto* widget = as<Page>(page)) {
+        widget->dragBy({0, dist});
+    }
+}
+
 lv_coord_t lv_page_get_fit_width(const lv_obj_t* page) {
     const auto* widget = as<Page>(page);
     return widget ? widget->fitWidth() : 0;

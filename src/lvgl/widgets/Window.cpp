@@ -130,6 +130,12 @@ void lv_win_set_sb_mode(lv_obj_t* win, lv_sb_mode_t mode) {
     }
 }
 
+void lv_win_scroll_ver(lv_obj_t* win, lv_coord_t dist) {
+    if (auto* window = as<Window>(win)) {
+        lv_page_scroll_ver(&window->page, dist);
+    }
+}
+
 lv_obj_t* lv_win_get_content(const lv_obj_t* win) {
     const auto* window = as<Window>(win);
     return window ? &window->page : nullptr;

@@ -16,5 +16,8 @@ lv_obj_t* lv_page_get_scrl(const lv_obj_t* page);
 void lv_page_set_sb_mode(lv_obj_t* page, lv_sb_mode_t mode);
 lv_sb_mode_t lv_page_get_sb_mode(const lv_obj_t* page);
 
+// Moves the content by `dist` pixels, > 0 bringing what lies above into view; it stops at either end.
+void lv_page_scroll_ver(lv_obj_t* page, lv_coord_t dist);
+
 // The widest child that needs no sideways scrolling.
 lv_coord_t lv_page_get_fit_width(const lv_obj_t* page);

@@ -25,6 +25,9 @@ const lv_style_t* lv_win_get_style(const lv_obj_t* win, lv_win_style_t type);
 
 void lv_win_set_sb_mode(lv_obj_t* win, lv_sb_mode_t mode);
 
+// Scrolls the page below the title bar as lv_page_scroll_ver does.
+void lv_win_scroll_ver(lv_obj_t* win, lv_coord_t dist);
+
 // The page below the title bar.
 lv_obj_t* lv_win_get_content(const lv_obj_t* win);
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 
@@ -27,6 +28,8 @@ constexpr int REFRESH_PERIOD_MS = 200;
 constexpr int CHART_WINDOW_EXTRA_HEIGHT = 30;
 constexpr int VIEW_MARGIN = 40;
 constexpr int LIST_MARGIN = 5;
+// About three lines of text.
+constexpr int INFO_WHEEL_STEP = 60;
 
 // Overview rows: their ids, and the category each opens.
 constexpr int BACK_ROW = -6;
@@ -58,8 +61,8 @@ std::shared_ptr<Window> createTabWindow(const std::shared_ptr<Page>& page, const
 }
 
 // Courses are shown from 0 to 359, whichever way the variation moved them.
-std::string toMagneticCourse(double trueHeading, double variation) {
-    double course = std::fmod(trueHeading + variation, 360.0);
+std::string toCourseText(double degrees) {
+    double course = std::fmod(degrees, 360.0);
     if (course < 0) {
         course += 360;
     }
@@ -221,15 +224,20 @@ std::string AirportApp::toRunwayInfo(const xdata::Airport& airport) const {
         const auto ilsFix = runway->getILSData();
         const auto localizer = ilsFix ? ilsFix->getILSLocalizer() : nullptr;
         if (localizer) {
-            if (!haveVariation) {
-                const auto& location = runway->getLocation();
-                variation = api()->getMagneticVariation(location.latitude, location.longitude);
-                haveVariation = true;
+            // The navaid file's own magnetic course, as the map labels it; only older files lack
+            // it, and then the host's variation turns the true course.
+            double course = localizer->getRunwayHeadingMagnetic();
+            if (std::isnan(course)) {
+                if (!haveVariation) {
+                    const auto& location = runway->getLocation();
+                    variation = api()->getMagneticVariation(location.latitude, location.longitude);
+                    haveVariation = true;
+                }
+                course = localizer->getRunwayHeading() + variation;
             }
             const auto& frequency = localizer->getFrequency();
             text += " " + frequency.getDescription() + " (ID " + ilsFix->getID() + " on " +
-                    frequency.getFrequencyString(true) + ")" + ", CRS " +
-                    toMagneticCourse(localizer->getRunwayHeading(), variation) + "\u00b0 mag";
+                    frequency.getFrequencyString(true) + ")" + ", CRS " + toCourseText(course) + "\u00b0 mag";
         } else {
             text += " without ILS";
         }
@@ -257,6 +265,7 @@ void AirportApp::toggleCharts(const std::shared_ptr<Page>& page) {
     if (tab.showsCharts) {
         tab.showsCharts = false;
         tab.charts.clear();
+        tab.chartsError.clear();
         fillPage(tab.page, tab.airport);
     } else {
         fillChartsPage(tab.page, tab.airport);
@@ -270,25 +279,44 @@ void AirportApp::fillChartsPage(const std::shared_ptr<Page>& page, const std::sh
     auto call = api()->getChartService()->getChartsFor(airport->getID());
     // Weak, so that a widget is never released on the worker.
     call->setCompletion([this, weakPage = std::weak_ptr<Page>(page)](std::future<ChartList> result) {
+        ChartList charts;
+        std::optional<std::string> error;
         try {
-            api()->executeLater([this, weakPage, charts = result.get()] { onChartsLoaded(weakPage.lock(), charts); });
+            charts = result.get();
+        } catch (const apis::ChartListError& e) {
+            // The charts of a service that answered are shown with the other's failure.
+            charts = e.getCharts();
+            error = e.what();
         } catch (const std::exception& e) {
-            api()->executeLater([this, weakPage, message = std::string(e.what())] {
-                showError(findPage(weakPage.lock()), message);
-            });
+            error = e.what();
         }
+        api()->executeLater([this, weakPage, charts, error] {
+            TabPage& tab = findPage(weakPage.lock());
+            if (error && charts.empty()) {
+                showError(tab, *error);
+                return;
+            }
+            tab.chartsError = error.value_or("");
+            onChartsLoaded(tab.page, charts);
+        });
     });
     api()->getChartService()->submitCall(call);
 }
 
 void AirportApp::onChartsLoaded(const std::shared_ptr<Page>& page, const ChartList& charts) {
     TabPage& tab = findPage(page);
-    tab.label->setVisible(false);
     tab.charts = charts;
     tab.showsCharts = true;
 
     tab.chartSelect = std::make_shared<List>(tab.window);
-    tab.chartSelect->setDimensions(tab.window->getContentWidth() - LIST_MARGIN, tab.window->getHeight() - VIEW_MARGIN);
+    int listHeight = tab.window->getHeight() - VIEW_MARGIN;
+    if (tab.chartsError.empty()) {
+        tab.label->setVisible(false);
+    } else {
+        showError(tab, tab.chartsError);
+        listHeight -= tab.label->getHeight();
+    }
+    tab.chartSelect->setDimensions(tab.window->getContentWidth() - LIST_MARGIN, listHeight);
     if (tab.chartCategory == 0) {
         for (const auto& row : CATEGORY_ROWS) {
             tab.chartSelect->add(platform::formatString("%s (%zu)", row.title, countCharts(charts, row.category)), row.id);
@@ -301,7 +329,11 @@ void AirportApp::onChartsLoaded(const std::shared_ptr<Page>& page, const ChartLi
             }
         }
     }
-    tab.chartSelect->centerInParent();
+    if (tab.chartsError.empty()) {
+        tab.chartSelect->centerInParent();
+    } else {
+        tab.chartSelect->alignBelow(tab.label, 0);
+    }
     // The list keeps the charts it shows, so that a row opens its own chart whatever came since.
     tab.chartSelect->setCallback([this, weakPage = std::weak_ptr<Page>(page), charts](int id) {
         api()->executeLater([this, weakPage, charts, id] { onChartRow(weakPage.lock(), charts, id); });
@@ -479,7 +511,7 @@ bool AirportApp::onTimer() {
     return true;
 }
 
-void AirportApp::onMouseWheel(int direction, int, int) {
+void AirportApp::onMouseWheel(int direction, int x, int y) {
     const size_t active = tabs->getActiveTab();
     for (auto& tab : pages) {
         if (tabs->getTabIndex(tab.page) != active) {
@@ -489,6 +521,9 @@ void AirportApp::onMouseWheel(int direction, int, int) {
             direction > 0 ? tab.map->zoomIn() : tab.map->zoomOut();
         } else if (tab.showsCharts && tab.chartSelect) {
             direction > 0 ? tab.chartSelect->scrollUp() : tab.chartSelect->scrollDown();
+        } else if (tab.airport && tab.window->isUnderPointer(x, y)) {
+            // The information is longer than its window, as dragging shows.
+            tab.window->scrollContent(direction > 0 ? INFO_WHEEL_STEP : -INFO_WHEEL_STEP);
         }
     }
     onTimer();

@@ -29,7 +29,7 @@ public:
     void onMouseWheel(int direction, int x, int y) override;
 
 private:
-    using ChartList = std::vector<std::shared_ptr<apis::Chart>>;
+    using ChartList = apis::ChartList;
 
     // One airport tab or chart tab. The page identifies the record.
     struct TabPage {
@@ -46,6 +46,8 @@ private:
         // Which view the tab shows; an airport without charts shows its empty list.
         bool showsCharts = false;
         ChartList charts;
+        // Why some of the airport's charts did not come; shown above those that did.
+        std::string chartsError;
         std::shared_ptr<List> chartSelect;
 
         // Chart tab; released in reverse: the pixmap before its picture, the map before the

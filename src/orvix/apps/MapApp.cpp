@@ -97,7 +97,11 @@ void MapApp::suspend() {
     suspended = true;
 }
 
-void MapApp::onMouseWheel(int direction, int, int) {
+void MapApp::onMouseWheel(int direction, int x, int y) {
+    // The chooser lies above the map; the wheel goes to what is under the pointer.
+    if (fileChooser && fileChooser->onMouseWheel(direction, x, y)) {
+        return;
+    }
     direction > 0 ? onPlusButton() : onMinusButton();
 }
 

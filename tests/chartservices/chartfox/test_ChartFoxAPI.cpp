@@ -166,9 +166,18 @@ TEST_F(ChartFoxAPITest, MapsTypeCodesOntoCategories) {
     }
 }
 
-TEST_F(ChartFoxAPITest, AFailedListGivesWhatWasReadAndOneErrorLine) {
-    EXPECT_TRUE(listFor("internal trouble", 500).empty());
-    EXPECT_THAT(errorLines(), ElementsAre("e: HTTP status 500"));
+// A list that fails is no list without charts: the failure is thrown, with what was read.
+TEST_F(ChartFoxAPITest, AFailedListThrowsWithWhatWasReadAndOneErrorLine) {
+    for (const int status : {404, 500}) {
+        test::LogCapture caseLog;
+        try {
+            listFor("trouble", status);
+            ADD_FAILURE() << status << " taken for a list";
+        } catch (const apis::HTTPException& e) {
+            EXPECT_EQ(e.getStatusCode(), status);
+        }
+        EXPECT_EQ(caseLog.count("e: HTTP status " + std::to_string(status)), 1);
+    }
 
     const struct {
         const char* body;
@@ -183,7 +192,15 @@ TEST_F(ChartFoxAPITest, AFailedListGivesWhatWasReadAndOneErrorLine) {
     };
     for (const auto& c : cases) {
         test::LogCapture caseLog;
-        EXPECT_EQ(listFor(c.body).size(), c.charts) << c.body;
+        try {
+            listFor(c.body);
+            ADD_FAILURE() << c.body << " taken for a list";
+        } catch (const apis::ChartListError& e) {
+            EXPECT_EQ(c.charts, 1u) << c.body;
+            EXPECT_THAT(describe(e.getCharts()), ElementsAre(IsListed("CF-2-1", "kept"))) << c.body;
+        } catch (const std::exception& e) {
+            EXPECT_EQ(c.charts, 0u) << c.body << ": " << e.what();
+        }
         EXPECT_EQ(caseLog.count("e: "), 1) << c.body;
     }
 }
@@ -207,7 +224,8 @@ TEST_F(ChartFoxAPITest, AsksOnlyForAirportCodesOfLettersAndDigits) {
     EXPECT_EQ(server.requestCount(), 0u);
 
     for (const std::string code : {"K1", "EDDM", "lowd", "EDDM1234"}) {
-        api.getChartsFor(code);
+        server.on("POST", "/api/charts/grouped/" + code, test::HttpReply::ok(R"({"charts": []})"));
+        EXPECT_TRUE(api.getChartsFor(code).empty()) << code;
     }
     EXPECT_EQ(server.requestCount(), 4u);
 }

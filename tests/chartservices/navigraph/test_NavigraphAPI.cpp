@@ -12,6 +12,7 @@
 #include "support/LogCapture.h"
 #include "support/Process.h"
 #include "support/Snapshot.h"
+#include "support/TestServer.h"
 
 #include <gmock/gmock.h>
 #include <nlohmann/json.hpp>
@@ -229,14 +230,14 @@ TEST_F(NavigraphAPITest, ListsChartsOnceAndSkipsMalformedEntries) {
     EXPECT_EQ(requests(), asked);
 }
 
-TEST_F(NavigraphAPITest, AFailedChartListIsNotKept) {
+TEST_F(NavigraphAPITest, AFailedChartListIsThrownAndNotKept) {
     ASSERT_NO_FATAL_FAILURE(login(*api));
     charts.addChartList("EDDM", R"({"list":[]})");
-    EXPECT_TRUE(api->getChartsFor("EDDM").empty());
+    EXPECT_THROW(api->getChartsFor("EDDM"), std::exception);
     EXPECT_EQ(log.count("w: Error fetching charts: "), 1);
 
     charts.fileServer().on("GET", "/signed/EDDM/charts.json", test::HttpReply::withStatus(500));
-    EXPECT_TRUE(api->getChartsFor("EDDM").empty());
+    EXPECT_THAT([&] { api->getChartsFor("EDDM"); }, ThrowsMessage<apis::HTTPException>(StrEq("HTTP status 500")));
     EXPECT_EQ(log.count("w: Error fetching charts: HTTP status 500"), 1);
 
     charts.addChartList("EDDM", chartList({chartEntry("11-1")}));
@@ -372,6 +373,55 @@ TEST_F(NavigraphAPITest, ChartsAndTilesComeThroughTheChartService) {
 
     maps::NavigraphSource enroute(navigraph, online, false, true);
     EXPECT_EQ(test::pixelAt(*enroute.loadTileImage(0, 545, 361, 10), 5, 5), 0xFF336699u);
+}
+
+// A service that fails leaves the charts of the other, and says which one failed.
+TEST_F(NavigraphAPITest, TheChartServiceKeepsTheChartsOfOneServiceWhenTheOtherFails) {
+    serveCharts();
+    test::TestServer chartFox;
+    platform::OnlineConfig both = online;
+    both.chartFoxUrl = chartFox.url("/api");
+    both.chartFoxToken = "dummy-token";
+    apis::ChartService service(folder, both);
+    service.setUseChartFox(true);
+    ASSERT_NO_FATAL_FAILURE(login(*service.getNavigraph()));
+    ASSERT_TRUE(runJob(service, service.loginNavigraph()));
+    const std::string oneChart =
+        R"({"charts": [{"charts": [{"type_code": 9, "identifier": "VOR 26", "url": "https://x/a.pdf"}]}]})";
+    // KJFK is in Navigraph's airport list without a chart list.
+    chartFox.on("POST", "/api/charts/grouped/KJFK", test::HttpReply::ok(oneChart));
+    chartFox.on("POST", "/api/charts/grouped/EDDL", test::HttpReply::withStatus(500));
+
+    const struct {
+        const char* icao;
+        std::vector<std::string> indices;
+        const char* message;
+    } cases[] = {
+        {"EDDM", {"11-1", "11-2"}, "ChartFox: HTTP status 404"},
+        {"KJFK", {"CF-5-1"}, "Navigraph: HTTP status 404"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.icao);
+        try {
+            runJob(service, service.getChartsFor(c.icao));
+            ADD_FAILURE() << "no failure";
+        } catch (const apis::ChartListError& e) {
+            std::vector<std::string> indices;
+            for (const auto& chart : e.getCharts()) {
+                indices.push_back(chart->getIndex());
+            }
+            EXPECT_EQ(indices, c.indices);
+            EXPECT_STREQ(e.what(), c.message);
+        }
+    }
+
+    // One failure and nothing else is passed on as it came (EDDL is no Navigraph airport); two are
+    // named together.
+    EXPECT_THAT([&] { runJob(service, service.getChartsFor("EDDL")); },
+                ThrowsMessage<apis::HTTPException>(StrEq("HTTP status 500")));
+    chartFox.on("POST", "/api/charts/grouped/KJFK", test::HttpReply::withStatus(500));
+    EXPECT_THAT([&] { runJob(service, service.getChartsFor("KJFK")); },
+                ThrowsMessage<apis::ChartListError>(StrEq("Navigraph: HTTP status 404; ChartFox: HTTP status 500")));
 }
 
 TEST_F(NavigraphAPITest, StopEndsAHangingRequestOfEitherServerWithinASecond) {

@@ -66,6 +66,30 @@ TEST_F(Page, DraggingScrollsWithinTheContent) {
     }
 }
 
+TEST_F(Page, ScrollsVerticallyByADistanceWithinTheContent) {
+    fill(page, 200, 300);
+    const struct {
+        int distance;
+        Offset expected;
+    } steps[] = {{-60, {0, 60}}, {-60, {0, 100}}, {30, {0, 70}}, {100, {0, 0}}};
+    for (const auto& step : steps) {
+        lv_page_scroll_ver(page, step.distance);
+        EXPECT_EQ(scrolled(page), step.expected) << step.distance;
+    }
+}
+
+TEST_F(Page, ThePressAtAPointGoesToTheTopmostClickableObject) {
+    lv_obj_t* child = fill(page, 100, 100);
+    const lv_point_t onChild{50, 50};
+    const lv_point_t beside{150, 150};
+    const lv_point_t outside{300, 300};
+    EXPECT_EQ(lv_disp_get_obj_at(nullptr, &onChild), child);
+    EXPECT_EQ(lv_disp_get_obj_at(nullptr, &beside), page);
+    EXPECT_EQ(lv_disp_get_obj_at(nullptr, &outside), lv_scr_act());
+    lv_obj_set_hidden(page, true);
+    EXPECT_EQ(lv_disp_get_obj_at(nullptr, &onChild), lv_scr_act());
+}
+
 TEST_F(Page, ADragGoesToTheInnermostPageThatCanFollowIt) {
     fill(page, 400, 400);
     lv_obj_t* inner = makePage(page);

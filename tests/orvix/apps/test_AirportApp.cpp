@@ -2,12 +2,14 @@
 #include "chartservices/ChartService.h"
 #include "chartservices/navigraph/NavigraphAPI.h"
 #include "gui/support/Pixels.h"
+#include "gui/support/ScreenContent.h"
 #include "lvgl/lvgl.h"
 #include "orvix/support/Documents.h"
 #include "orvix/support/TabletTest.h"
 #include "platform/Platform.h"
 #include "support/FakeChartsAPI.h"
 #include "support/FakeOpenIDProvider.h"
+#include "support/Files.h"
 #include "support/Process.h"
 #include "support/Snapshot.h"
 #include "support/TestServer.h"
@@ -42,11 +44,12 @@ const char* const INFOPORT =
     "\n"
     "Runways (Length in X-Plane might differ from real length):\n"
     "  04 without ILS, 2894 ft, Turf/Grass\n"
-    // The variation is that at the first end with an ILS, 52 - 4 under the test host.
-    "  09 ILS-cat-I (ID IINF on 110.30 MHz), CRS 138\u00b0 mag, 11230 ft, Asphalt\n"
+    // The navaid file's magnetic courses: 09's true course is 90 and the test host's variation,
+    // 52 - 4, would make it 138.
+    "  09 ILS-cat-I (ID IINF on 110.30 MHz), CRS 74\u00b0 mag, 11230 ft, Asphalt\n"
     "  18 without ILS, 10944 ft, Concrete\n"
     "  22 without ILS, 2894 ft, Turf/Grass\n"
-    "  27 LOC (ID IINS on 109.90 MHz), CRS 318\u00b0 mag, 11230 ft, Asphalt\n"
+    "  27 LOC (ID IINS on 109.90 MHz), CRS 254\u00b0 mag, 11230 ft, Asphalt\n"
     "  36 without ILS, 10944 ft, Concrete\n"
     "\n"
     "Weather, updated 2020/06/14:\n"
@@ -54,9 +57,14 @@ const char* const INFOPORT =
 
 class AirportAppTest : public test::TabletTest {
 protected:
-    // A copy, so that a test can change the weather reports.
-    void startAirports(bool loadNavData = true) {
+    // A copy, so that a test can change the weather reports. Navaid files older than version 1150
+    // give no magnetic courses.
+    void startAirports(bool loadNavData = true, const std::string& navaidVersion = "1150") {
         std::filesystem::copy(test::testdataDir() + "airports", xplane.path(), std::filesystem::copy_options::recursive);
+        const std::string navaids = xplane.path() + "Resources/default data/earth_nav.dat";
+        std::string content = test::readFile(navaids);
+        content.replace(content.find("1150 Version"), 4, navaidVersion);
+        std::ofstream(navaids, std::ios::binary) << content;
         env = std::make_shared<test::FakeEnvironment>(dir, xplane.path());
         start(loadNavData);
         gui->click("Airports");
@@ -103,6 +111,10 @@ TEST_F(AirportAppTest, SectionsOfAirportsWithLittleData) {
         const char* name;
         std::vector<std::string> fragments;
     } cases[] = {
+        // Without magnetic courses in the file the host's variation turns the true ones.
+        {"XINF", "Infoport",
+         {"  09 ILS-cat-I (ID IINF on 110.30 MHz), CRS 138\u00b0 mag, 11230 ft, Asphalt\n",
+          "  27 LOC (ID IINS on 109.90 MHz), CRS 318\u00b0 mag, 11230 ft, Asphalt\n"}},
         // A course below 0 and one above 360 are brought back into the compass.
         {"XWRP", "Wrapton",
          {"Wrapton, elevation 40 ft AMSL\nATC Frequencies\n\nRunways (",
@@ -114,7 +126,7 @@ TEST_F(AirportAppTest, SectionsOfAirportsWithLittleData) {
           "No weather information available"}},
         {"XHEL", "Heli Hospital", {"Heli Hospital, elevation 12 ft AMSL\nATC Frequencies\n\nNo runways\n\nNo weather information available"}},
     };
-    startAirports();
+    startAirports(true, "1100");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
         search(c.code);
@@ -216,6 +228,67 @@ TEST_F(AirportAppTest, ClosingATabShowsTheLastTab) {
     EXPECT_TRUE(gui->waitForText("Airports"));
     gui->click("Airports");
     EXPECT_TRUE(gui->waitForText("XHF1 - Nordhafen"));
+}
+
+// The label whose text holds the fragment, on the GUI thread.
+const lv_obj_t* labelWith(const std::string& fragment) {
+    std::function<const lv_obj_t*(const lv_obj_t*)> find = [&](const lv_obj_t* object) -> const lv_obj_t* {
+        lv_obj_type_t type;
+        lv_obj_get_type(object, &type);
+        if (std::string(type.type[0]) == "lv_label" && std::string(lv_label_get_text(object)).find(fragment) != std::string::npos) {
+            return object;
+        }
+        for (auto* child = lv_obj_get_child(object, nullptr); child; child = lv_obj_get_child(object, child)) {
+            if (const lv_obj_t* found = find(child)) {
+                return found;
+            }
+        }
+        return nullptr;
+    };
+    const lv_obj_t* label = find(lv_scr_act());
+    if (!label) {
+        throw std::runtime_error("No label shows " + fragment);
+    }
+    return label;
+}
+
+TEST_F(AirportAppTest, TheWheelOverTheInformationScrollsIt) {
+    startAirports();
+    search("xinf");
+    ASSERT_TRUE(waitForAirport("Infoport"));
+    // Where the whole text lies, and the part of it in view.
+    const auto whole = [&] { return gui->run([] { return test::screenAreaOf(labelWith(" ft AMSL\n")); }); };
+    const auto inView = [&] { return gui->find(INFOPORT); };
+    const test::Area start = whole();
+    const test::Point over = inView().center();
+    ASSERT_GT(start.height, inView().height) << "the text fits its window";
+
+    gui->wheel(-1, over);
+    const int scrolled = whole().y;
+    EXPECT_LT(scrolled, start.y);
+    // Neither over the header nor through the host's wheel command, which has no pointer.
+    gui->wheel(-1, {5, 5});
+    env->invoke("Orvix/wheel_down");
+    gui->settle();
+    EXPECT_EQ(whole().y, scrolled);
+
+    // Down to the end of the text, and back to its top.
+    int steps = 1;
+    for (int last = scrolled; steps < 20; ++steps) {
+        gui->wheel(-1, over);
+        if (whole().y == last) {
+            break;
+        }
+        last = whole().y;
+    }
+    const test::Area end = whole();
+    EXPECT_EQ(inView().y + inView().height, end.y + end.height) << "the last line is in view";
+    gui->snapshot("airport-information-scrolled");
+    for (int step = 0; step <= steps; ++step) {
+        gui->wheel(1, over);
+    }
+    EXPECT_EQ(whole().y, start.y);
+    EXPECT_EQ(airportText(), INFOPORT);
 }
 
 TEST_F(AirportAppTest, RefreshReadsTheWeatherAgain) {
@@ -394,6 +467,36 @@ TEST_F(AirportChartsTest, AnAirportWithoutChartsGoesBackToItsInformation) {
     EXPECT_EQ(airportText(), "");
 }
 
+TEST_F(AirportChartsTest, AChartListThatFailsShowsWhyAndIsAskedForAgain) {
+    const struct {
+        test::HttpReply reply;
+        const char* error;
+    } cases[] = {
+        {test::HttpReply::withStatus(404, "Not found"), "Error: HTTP status 404"},
+        {test::HttpReply::withStatus(500), "Error: HTTP status 500"},
+    };
+    installIcons();
+    startAirports();
+    search("xinf");
+    ASSERT_TRUE(waitForAirport("Infoport"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.error);
+        server.on("POST", "/api/charts/grouped/XINF", c.reply);
+        gui->click(Symbol::LIST);
+        EXPECT_TRUE(gui->waitForText(c.error));
+        EXPECT_FALSE(gui->shows("Airport ("));
+        EXPECT_FALSE(gui->shows("Loading..."));
+    }
+    gui->snapshot("airport-chart-list-failed");
+
+    // The next press asks again, and charts that come show without an error.
+    listCharts({{2, "Aerodrome", "/a.pdf"}});
+    gui->click(Symbol::LIST);
+    ASSERT_TRUE(gui->waitForText("Airport (1)"));
+    EXPECT_FALSE(gui->shows("Error:"));
+    EXPECT_EQ(chartListRequests(), 3u);
+}
+
 TEST_F(AirportChartsTest, TheWheelScrollsAShownChartListOnly) {
     Entries many;
     for (int i = 1; i <= 12; ++i) {
@@ -432,7 +535,7 @@ TEST_F(AirportChartsTest, TheWheelScrollsAShownChartListOnly) {
     EXPECT_TRUE(gui->shows("Back"));
     EXPECT_EQ(lastShown(), firstScreen);
 
-    // Over the information the wheel does nothing.
+    // Over the information the wheel no longer scrolls a list; the text stays.
     gui->click(Symbol::LIST);
     ASSERT_TRUE(waitForAirport("Infoport"));
     gui->wheel(-1, {400, 300});
@@ -702,6 +805,8 @@ TEST_F(AirportNavigraphTest, TheAircraftIsDrawnOnGeoReferencedChartsOnly) {
 
 TEST_F(AirportNavigraphTest, AChartListThatFailsIsShownInTheAirportTab) {
     charts.addChartList("XINF", nlohmann::json({{"charts", {approachChart("11-1", "ILS 09", true)}}}).dump());
+    // ChartFox has none, so that the lapsed login is the one failure.
+    server.on("POST", "/api/charts/grouped/XINF", test::HttpReply::ok(R"({"charts": []})"));
     ASSERT_NO_FATAL_FAILURE(storeLogin());
     installIcons();
     startAirports();
@@ -719,6 +824,36 @@ TEST_F(AirportNavigraphTest, AChartListThatFailsIsShownInTheAirportTab) {
     gui->snapshot("airport-chart-list-error");
     EXPECT_FALSE(gui->shows("Loading..."));
     EXPECT_FALSE(gui->shows("Approach ("));
+}
+
+// The charts of the service that answered, and the failure of the other above them.
+TEST_F(AirportNavigraphTest, ChartsOfOneServiceShowWithTheFailureOfTheOther) {
+    charts.addChartList(
+        "XINF",
+        nlohmann::json({{"charts", {approachChart("11-1", "ILS 09", true), approachChart("11-2", "RNP 27", false)}}})
+            .dump());
+    server.on("POST", "/api/charts/grouped/XINF", test::HttpReply::withStatus(404, "Not found"));
+    ASSERT_NO_FATAL_FAILURE(storeLogin());
+    showCharts();
+    ASSERT_TRUE(gui->waitForText("Approach (2)"));
+    EXPECT_TRUE(gui->shows("Error: ChartFox: HTTP status 404"));
+    EXPECT_THAT(textsFrom("Airport (0)"),
+                ElementsAre("Airport (0)", "Arrival (0)", "Departure (0)", "Approach (2)", "Reference (0)"));
+    gui->snapshot("airport-chart-list-partial");
+
+    // The error stays above every category, and the list below it works as ever.
+    gui->click("Approach (2)");
+    ASSERT_TRUE(gui->waitForText("11-2: RNP 27"));
+    EXPECT_THAT(textsFrom("Back"), ElementsAre("Back", "11-1: ILS 09", "11-2: RNP 27"));
+    EXPECT_TRUE(gui->shows("Error: ChartFox: HTTP status 404"));
+    gui->click("11-1: ILS 09");
+    EXPECT_THAT(test::waitForBox(*gui, DAY_PAPER), test::HasSize(200, 150));
+
+    // Back to the information, which has no error line.
+    gui->click("XINF");
+    gui->click(Symbol::LIST);
+    ASSERT_TRUE(waitForAirport("Infoport"));
+    EXPECT_FALSE(gui->shows("Error:"));
 }
 
 } // namespace

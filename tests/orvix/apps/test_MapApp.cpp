@@ -280,6 +280,39 @@ TEST_F(MapAppTest, AChoiceThatFailsKeepsTheChooserOpenAndAMissingFolderIsMade) {
     EXPECT_TRUE(gui->shows("A.PNG"));
 }
 
+TEST_F(MapAppTest, TheWheelOverAnOpenChooserScrollsItAndElsewhereZooms) {
+    installMaps();
+    for (int i = 1; i <= 20; ++i) {
+        dir.write(platform::formatString("MapTiles/Mercator/chart-%02d.png", i), "");
+    }
+    startMaps();
+    choose("X-Plane");
+    ASSERT_TRUE(centredOnAircraft(6)) << caption();
+    choose("Mercator");
+    ASSERT_TRUE(gui->waitForText(UP));
+    ASSERT_FALSE(gui->shows("chart-20.png"));
+    const test::Point overChooser = gui->find(UP).center();
+
+    int steps = 0;
+    while (!gui->shows("chart-20.png") && steps < 25) {
+        gui->wheel(-1, overChooser);
+        ++steps;
+    }
+    EXPECT_TRUE(gui->shows("chart-20.png"));
+    EXPECT_FALSE(gui->shows(UP));
+    EXPECT_TRUE(centredOnAircraft(6)) << caption();
+    for (int step = 0; step < steps; ++step) {
+        gui->wheel(1, overChooser);
+    }
+    EXPECT_TRUE(gui->shows(UP));
+    EXPECT_TRUE(centredOnAircraft(6)) << caption();
+
+    // Beside the chooser the map takes the wheel, as ever.
+    gui->wheel(1, {40, 300});
+    EXPECT_TRUE(centredOnAircraft(7)) << caption();
+    EXPECT_TRUE(gui->shows("Select a Mercator map image"));
+}
+
 TEST_F(MapAppTest, OverlaySwitchesAreKeptAcrossARestart) {
     installMaps();
     startMaps();
