@@ -27,11 +27,6 @@ constexpr int POLL_MS = 50;
 using Easy = std::unique_ptr<CURL, decltype(&curl_easy_cleanup)>;
 using HeaderList = std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)>;
 
-// Queries carry tokens, codes and signatures: addresses are logged without them.
-std::string withoutQuery(const std::string& url) {
-    return url.substr(0, url.find('?'));
-}
-
 bool isRedirect(long status) {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
@@ -96,7 +91,7 @@ std::string RESTClient::get(const std::string& url, std::atomic<bool>& cancel) {
 }
 
 std::vector<uint8_t> RESTClient::getBinary(const std::string& url, std::atomic<bool>& cancel) {
-    logger::verbose("GET '%s'", withoutQuery(url).c_str());
+    logger::verbose("GET '%s'", platform::withoutQuery(url).c_str());
     Request request(Method::Get, url, "GET_BIN", cancel);
     request.withCredentials = true;
     request.logged = true;
@@ -111,7 +106,7 @@ std::vector<uint8_t> RESTClient::getBinary(const std::string& url, std::atomic<b
 
 std::string RESTClient::post(const std::string& url, std::map<std::string, std::string> fields,
                              std::atomic<bool>& cancel) {
-    logger::verbose("POST '%s'", withoutQuery(url).c_str());
+    logger::verbose("POST '%s'", platform::withoutQuery(url).c_str());
     Request request(Method::Post, url, "POST", cancel);
     request.withCredentials = true;
     request.body = toPOSTString(fields);
@@ -124,7 +119,7 @@ std::string RESTClient::post(const std::string& url, std::map<std::string, std::
 }
 
 std::string RESTClient::getRedirect(const std::string& url, std::atomic<bool>& cancel) {
-    logger::verbose("GET_REDIRECT '%s'", withoutQuery(url).c_str());
+    logger::verbose("GET_REDIRECT '%s'", platform::withoutQuery(url).c_str());
     Request request(Method::Get, url, "GET_REDIRECT", cancel);
     request.follow = false;
     run(request);
@@ -132,7 +127,7 @@ std::string RESTClient::getRedirect(const std::string& url, std::atomic<bool>& c
 }
 
 int32_t RESTClient::head(const std::string& url, std::atomic<bool>& cancel) {
-    logger::verbose("HEAD '%s'", withoutQuery(url).c_str());
+    logger::verbose("HEAD '%s'", platform::withoutQuery(url).c_str());
     Request request(Method::Head, url, "HEAD", cancel);
     run(request);
     return static_cast<int32_t>(request.fileTime);

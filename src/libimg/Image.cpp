@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <stdexcept>
 #include <utility>
 
@@ -27,6 +28,18 @@ std::string decoderReason() {
 std::string sizeText(int64_t width, int64_t height) {
     return std::to_string(width) + " x " + std::to_string(height);
 }
+
+// An empty text when the size is within the limit, otherwise the reason for refusing it.
+std::string sizeRefusal(int width, int height, size_t maxPixels) {
+    if (static_cast<uint64_t>(width) * static_cast<uint64_t>(height) <= maxPixels) {
+        return "";
+    }
+    return "image of " + sizeText(width, height) + " pixels is larger than " + std::to_string(maxPixels) + " pixels";
+}
+
+struct FileCloser {
+    void operator()(FILE* file) const { std::fclose(file); }
+};
 
 } // namespace
 
@@ -103,22 +116,38 @@ void Image::scale(int newWidth, int newHeight) {
     *this = std::move(scaled);
 }
 
-void Image::loadImageFile(const std::string& path) {
+void Image::loadImageFile(const std::string& path, size_t maxPixels) {
+    const std::unique_ptr<FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+    if (!file) {
+        throw std::runtime_error("Couldn't load image " + path + ": can't fopen");
+    }
     int fileWidth = 0;
     int fileHeight = 0;
-    const DecodedPixels rgba(stbi_load(path.c_str(), &fileWidth, &fileHeight, nullptr, CHANNELS), stbi_image_free);
+    // The header alone tells the size; the decoder then starts again from where it began.
+    if (stbi_info_from_file(file.get(), &fileWidth, &fileHeight, nullptr)) {
+        if (const std::string refusal = sizeRefusal(fileWidth, fileHeight, maxPixels); !refusal.empty()) {
+            throw std::runtime_error("Couldn't load image " + path + ": " + refusal);
+        }
+    }
+    const DecodedPixels rgba(stbi_load_from_file(file.get(), &fileWidth, &fileHeight, nullptr, CHANNELS),
+                             stbi_image_free);
     if (!rgba) {
         throw std::runtime_error("Couldn't load image " + path + ": " + decoderReason());
     }
     setPixels(rgba.get(), fileWidth, fileHeight);
 }
 
-void Image::loadEncodedData(const std::vector<uint8_t>& data, bool keep) {
+void Image::loadEncodedData(const std::vector<uint8_t>& data, bool keep, size_t maxPixels) {
     clearEncodedData();
 
     int dataWidth = 0;
     int dataHeight = 0;
     const int length = static_cast<int>(std::min<size_t>(data.size(), INT_MAX));
+    if (stbi_info_from_memory(data.data(), length, &dataWidth, &dataHeight, nullptr)) {
+        if (const std::string refusal = sizeRefusal(dataWidth, dataHeight, maxPixels); !refusal.empty()) {
+            throw std::runtime_error("Couldn't decode image: " + refusal);
+        }
+    }
     const DecodedPixels rgba(stbi_load_from_memory(data.data(), length, &dataWidth, &dataHeight, nullptr, CHANNELS),
                              stbi_image_free);
     if (!rgba) {

@@ -39,9 +39,10 @@ public:
     void setPixels(const uint8_t* rgba, int newWidth, int newHeight);
     void scale(int newWidth, int newHeight);
 
-    // A failure throws std::runtime_error and leaves the pixels as they were.
-    void loadImageFile(const std::string& path);
-    void loadEncodedData(const std::vector<uint8_t>& data, bool keep);
+    // A failure throws std::runtime_error and leaves the pixels as they were. A picture of more
+    // than maxPixels is refused from its header, before any of it is decoded.
+    void loadImageFile(const std::string& path, size_t maxPixels = MAX_PIXELS);
+    void loadEncodedData(const std::vector<uint8_t>& data, bool keep, size_t maxPixels = MAX_PIXELS);
 
     // Writes the kept bytes, if any, as a whole file or not at all; a failure is not reported.
     void storeAndClearEncodedData(const std::string& path);

@@ -15,6 +15,14 @@ namespace {
 constexpr std::chrono::seconds UNUSED_TILE_LIFETIME{30};
 constexpr std::chrono::seconds IDLE_WAKE_UP_PERIOD{1};
 
+std::string sizeText(int width, int height) {
+    return std::to_string(width) + " x " + std::to_string(height);
+}
+
+bool hasSize(const Image& image, std::pair<int, int> size) {
+    return image.getWidth() == size.first && image.getHeight() == size.second;
+}
+
 } // namespace
 
 TileCache::TileCache(std::shared_ptr<TileSource> source, Clock clock)
@@ -49,22 +57,37 @@ std::shared_ptr<Image> TileCache::getTile(int page, int x, int y, int zoom) {
     if (!tileSource->isTileValid(page, x, y, zoom)) {
         throw std::runtime_error("Invalid coordinates in getTile");
     }
+    const TileSize size = tileSource->getTileDimensions(zoom);
 
     const TileKey tile{page, x, y, zoom};
     std::lock_guard lock(cacheMutex);
-    if (errorTiles.count(tile) != 0) {
+    if (isFailed(tile)) {
         throw std::runtime_error("Corrupt tile");
     }
 
-    const std::string name = tileSource->getUniqueTileName(page, x, y, zoom);
+    std::string name = tileSource->getUniqueTileName(page, x, y, zoom);
     if (auto image = getFromMemory(name)) {
         return image;
     }
-    if (auto image = getFromDisk(name)) {
+    if (auto image = getFromDisk(name, size)) {
         return image;
     }
-    enqueue(tile, name);
+    enqueue(tile, {std::move(name), size});
     return nullptr;
+}
+
+// A tile that failed for a reason that may have passed is forgotten once the pause is over, so
+// that the view asks for it again; a server that keeps failing is asked once per tile and pause.
+bool TileCache::isFailed(const TileKey& tile) {
+    const auto failed = errorTiles.find(tile);
+    if (failed == errorTiles.end()) {
+        return false;
+    }
+    if (failed->second.mayPass && now() - failed->second.failedAt >= RETRY_PAUSE) {
+        errorTiles.erase(failed);
+        return false;
+    }
+    return true;
 }
 
 void TileCache::cancelPendingRequests() {
@@ -93,14 +116,17 @@ std::shared_ptr<Image> TileCache::getFromMemory(const std::string& name) {
     return entry->second.image;
 }
 
-std::shared_ptr<Image> TileCache::getFromDisk(const std::string& name) {
+std::shared_ptr<Image> TileCache::getFromDisk(const std::string& name, TileSize size) {
     const std::string path = getDiskPath(name);
     try {
         if (path.empty() || !platform::fileExists(path)) {
             return nullptr;
         }
         auto image = std::make_shared<Image>();
-        image->loadImageFile(path);
+        image->loadImageFile(path, maxTilePixels(size));
+        if (!hasSize(*image, size)) {
+            throw std::runtime_error(path + " is not a tile of " + sizeText(size.first, size.second) + " pixels");
+        }
         enterMemoryCache(name, image);
         return image;
     } catch (const std::exception& e) {
@@ -115,8 +141,8 @@ void TileCache::enterMemoryCache(const std::string& name, std::shared_ptr<Image>
     memoryCache.try_emplace(name, CachedTile{std::move(image), now()});
 }
 
-void TileCache::enqueue(const TileKey& tile, const std::string& name) {
-    pendingTiles.try_emplace(tile, name);
+void TileCache::enqueue(const TileKey& tile, PendingTile pending) {
+    pendingTiles.try_emplace(tile, std::move(pending));
     cacheCondition.notify_one();
 }
 
@@ -149,14 +175,15 @@ std::optional<TileCache::LoadJob> TileCache::waitForJob() {
         return std::nullopt;
     }
 
-    const auto [tile, name] = *pendingTiles.begin();
+    auto [tile, pending] = *pendingTiles.begin();
     pendingTiles.erase(pendingTiles.begin());
     // The view keeps asking for a tile while it loads, which queues it once more.
-    if (memoryCache.count(name) != 0 || errorTiles.count(tile) != 0) {
+    if (memoryCache.count(pending.name) != 0 || errorTiles.count(tile) != 0) {
         return std::nullopt;
     }
     tileSource->resumeLoading();
-    return LoadJob{tile, name, getDiskPath(name), generation};
+    std::string diskPath = getDiskPath(pending.name);
+    return LoadJob{tile, std::move(pending.name), pending.size, std::move(diskPath), generation};
 }
 
 void TileCache::loadAndCacheTile(const LoadJob& job) {
@@ -165,6 +192,11 @@ void TileCache::loadAndCacheTile(const LoadJob& job) {
         std::shared_ptr<Image> image = tileSource->loadTileImage(page, x, y, zoom);
         if (!image) {
             throw std::runtime_error("No image");
+        }
+        // Refused before it reaches the disk, so that it is not served from there either.
+        if (!hasSize(*image, job.size)) {
+            throw std::runtime_error("Tile of " + sizeText(image->getWidth(), image->getHeight()) +
+                                     " pixels instead of " + sizeText(job.size.first, job.size.second));
         }
 
         // Written before the image is shared and without the lock: the view must not wait for the disk.
@@ -180,18 +212,20 @@ void TileCache::loadAndCacheTile(const LoadJob& job) {
         }
     } catch (const LoadCancelled&) {
         // Cancelled: the view asks again if it still shows the tile.
+    } catch (const LoadUnavailable& e) {
+        markFailed(job, e.what(), true);
     } catch (const std::exception& e) {
-        markFailed(job, e.what());
+        markFailed(job, e.what(), false);
     }
 }
 
-void TileCache::markFailed(const LoadJob& job, const char* reason) {
+void TileCache::markFailed(const LoadJob& job, const char* reason, bool mayPass) {
     const auto [page, x, y, zoom] = job.tile;
     logger::verbose("Marking tile %d/%d/%d as error: %s", zoom, x, y, reason);
 
     std::lock_guard lock(cacheMutex);
     if (job.generation == generation) {
-        errorTiles.insert(job.tile);
+        errorTiles.insert_or_assign(job.tile, FailedTile{now(), mayPass});
     }
 }
 

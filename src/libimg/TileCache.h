@@ -12,10 +12,10 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <set>
 #include <string>
 #include <thread>
 #include <tuple>
+#include <utility>
 
 namespace img {
 
@@ -32,7 +32,12 @@ public:
     // When it cannot be made, the cache warns once and keeps its tiles in memory only.
     void setCacheDirectory(const std::string& directory);
 
+    // How long a tile whose load failed for a reason that may pass (LoadUnavailable) is shown as
+    // failed before it is asked for again.
+    static constexpr std::chrono::seconds RETRY_PAUSE{30};
+
     // Returns an empty pointer while the tile is queued; throws for invalid and failed tiles.
+    // A tile of another size than the source's is refused, from the source and from the disk.
     std::shared_ptr<Image> getTile(int page, int x, int y, int zoom);
 
     // Forgets the queued and the failed tiles.
@@ -50,19 +55,33 @@ private:
         TimePoint lastUse;
     };
 
+    using TileSize = std::pair<int, int>;
+
+    struct PendingTile {
+        std::string name;
+        TileSize size;
+    };
+
     struct LoadJob {
         TileKey tile;
         std::string name;
+        TileSize size;
         std::string diskPath;
         unsigned generation;
+    };
+
+    struct FailedTile {
+        TimePoint failedAt;
+        bool mayPass; // asked for again after RETRY_PAUSE
     };
 
     // The caller of these holds cacheMutex.
     std::string getDiskPath(const std::string& name) const;
     std::shared_ptr<Image> getFromMemory(const std::string& name);
-    std::shared_ptr<Image> getFromDisk(const std::string& name);
+    std::shared_ptr<Image> getFromDisk(const std::string& name, TileSize size);
     void enterMemoryCache(const std::string& name, std::shared_ptr<Image> image);
-    void enqueue(const TileKey& tile, const std::string& name);
+    void enqueue(const TileKey& tile, PendingTile pending);
+    bool isFailed(const TileKey& tile);
     void dropRequests();
     bool hasWork() const;
 
@@ -70,7 +89,7 @@ private:
     void loadLoop();
     std::optional<LoadJob> waitForJob();
     void loadAndCacheTile(const LoadJob& job);
-    void markFailed(const LoadJob& job, const char* reason);
+    void markFailed(const LoadJob& job, const char* reason, bool mayPass);
     void flushCache();
 
     const std::shared_ptr<TileSource> tileSource;
@@ -80,8 +99,8 @@ private:
     std::condition_variable cacheCondition;
     std::string cacheDirectory;
     std::map<std::string, CachedTile> memoryCache;
-    std::map<TileKey, std::string> pendingTiles; // with their names
-    std::set<TileKey> errorTiles;
+    std::map<TileKey, PendingTile> pendingTiles;
+    std::map<TileKey, FailedTile> errorTiles;
     // Counts invalidations, so that a load begun before one cannot bring the old picture back.
     unsigned generation = 0;
 

@@ -3,6 +3,8 @@
 
 #include "libimg/Image.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -22,6 +24,22 @@ class LoadCancelled : public std::out_of_range {
 public:
     LoadCancelled() : std::out_of_range("Cancelled") {}
 };
+
+// What a load throws when it failed for a reason that may pass, such as an unreachable server:
+// the tile cache asks for such a tile again after a pause, and never for one that was refused.
+class LoadUnavailable : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The most pixels that a tile's file may hold before it is decoded. A file far larger than a tile
+// is refused from its header, so that a broken or hostile one cannot take the memory.
+constexpr size_t TILE_DECODE_FACTOR = 16;
+
+inline size_t maxTilePixels(std::pair<int, int> tileSize) {
+    const auto [width, height] = tileSize;
+    return TILE_DECODE_FACTOR * static_cast<size_t>(std::max(width, 0)) * static_cast<size_t>(std::max(height, 0));
+}
 
 // loadTileImage runs on a view's loader thread while the GUI thread keeps calling everything else;
 // getUniqueTileName is called from both.

@@ -81,39 +81,52 @@ std::vector<uint8_t> Downloader::download(const std::string& url, std::atomic<bo
     if (hideURLs) {
         logger::verbose("Downloading...");
     } else {
-        logger::verbose("Downloading '%s'", url.c_str());
+        logger::verbose("Downloading '%s'", platform::withoutQuery(url).c_str());
     }
 
     std::string address = url;
-    for (int redirects = 0;; ++redirects) {
-        checkAddress(address);
-        Body body;
-        body.limit = limits.maxBodyBytes;
-        const long status = perform(address, body, cancel);
+    try {
+        for (int redirects = 0;; ++redirects) {
+            checkAddress(address);
+            Body body;
+            body.limit = limits.maxBodyBytes;
+            const long status = perform(address, body, cancel);
 
-        char* location = nullptr;
-        if (isRedirect(status) && curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &location) == CURLE_OK &&
-            location != nullptr) {
-            if (redirects == limits.maxRedirects) {
-                throw std::runtime_error(curlError(CURLE_TOO_MANY_REDIRECTS));
+            char* location = nullptr;
+            if (isRedirect(status) && curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &location) == CURLE_OK &&
+                location != nullptr) {
+                if (redirects == limits.maxRedirects) {
+                    throw std::runtime_error(curlError(CURLE_TOO_MANY_REDIRECTS));
+                }
+                if (withCookies && platform::originOf(location) != platform::originOf(address)) {
+                    throw std::runtime_error("Download error: redirect to another host refused");
+                }
+                address = location;
+                continue;
             }
-            if (withCookies && platform::originOf(location) != platform::originOf(address)) {
-                throw std::runtime_error("Download error: redirect to another host refused");
+            if (status != 200) {
+                throw img::LoadUnavailable("Download error - HTTP status " + std::to_string(status));
             }
-            address = location;
-            continue;
+            return std::move(body.bytes);
         }
-        if (status != 200) {
-            throw std::runtime_error("Download error - HTTP status " + std::to_string(status));
-        }
-        return std::move(body.bytes);
+    } catch (const img::LoadCancelled&) {
+        throw;
+    } catch (const std::exception& e) {
+        warnOnce(address, e.what());
+        throw;
     }
 }
 
+// The address itself may carry a key or a signature; the server is enough to say what fails.
 void Downloader::checkAddress(const std::string& url) const {
     if (!platform::isAllowedAddress(url, online)) {
-        throw std::runtime_error(hideURLs ? "Download error: address refused"
-                                          : "Download error: address refused: '" + url + "'");
+        throw std::runtime_error("Download error: address refused");
+    }
+}
+
+void Downloader::warnOnce(const std::string& url, const std::string& cause) {
+    if (warnedCauses.insert(cause).second) {
+        logger::warn("Couldn't download tiles from %s: %s", platform::originOf(url).c_str(), cause.c_str());
     }
 }
 
@@ -134,7 +147,7 @@ long Downloader::perform(const std::string& url, Body& body, std::atomic<bool>& 
                                  " bytes");
     }
     if (code != CURLE_OK) {
-        throw std::runtime_error(curlError(code));
+        throw img::LoadUnavailable(curlError(code));
     }
     long status = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);

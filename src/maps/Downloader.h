@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -52,7 +53,9 @@ public:
     static bool isValidCookie(const std::string& name, const std::string& value);
 
     // The body of the final response after at most DownloadLimits::maxRedirects redirects. Throws
-    // img::LoadCancelled when the flag is or becomes set, std::runtime_error for every other failure.
+    // img::LoadCancelled when the flag is or becomes set, img::LoadUnavailable when the server could
+    // not be reached or did not answer 200, std::runtime_error for every other failure. The first
+    // failure of each cause is logged as a warning, naming the server but not the address.
     // The flag belongs to the caller and must outlive the call.
     std::vector<uint8_t> download(const std::string& url, std::atomic<bool>& cancel);
 
@@ -71,12 +74,15 @@ private:
 
     void checkAddress(const std::string& url) const;
     long perform(const std::string& url, Body& body, std::atomic<bool>& cancel);
+    void warnOnce(const std::string& url, const std::string& cause);
 
     CURL* const curl;
     const platform::OnlineConfig online;
     const DownloadLimits limits;
     bool hideURLs = false;
     bool withCookies = false;
+    // A server that is down fails every tile in view alike.
+    std::set<std::string> warnedCauses;
 };
 
 } // namespace maps

@@ -82,4 +82,8 @@ std::string originOf(const std::string& url) {
     return scheme + "://" + authority;
 }
 
+std::string withoutQuery(const std::string& url) {
+    return url.substr(0, url.find('?'));
+}
+
 } // namespace platform

@@ -23,4 +23,8 @@ bool isAllowedAddress(const std::string& url, const OnlineConfig& online);
 // has no scheme.
 std::string originOf(const std::string& url);
 
+// The address without its query, which may carry tokens, codes and signatures: the form in
+// which addresses are logged.
+std::string withoutQuery(const std::string& url);
+
 } // namespace platform

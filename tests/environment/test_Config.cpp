@@ -109,3 +109,13 @@ TEST(Config, TellsOnceWhyTheCAFileCannotServe) {
         }
     }
 }
+
+TEST(Config, ShippedConfigurationNamesTheTileHostThatTheMapCredits) {
+    const Config shipped(ORVIX_SHIPPED_CONFIG);
+    EXPECT_FALSE(shipped.getBool("/Orvix/logToStdOut"));
+    EXPECT_TRUE(shipped.getBool("/Orvix/loadNavData"));
+    const platform::OnlineConfig online = shipped.getOnlineConfig();
+    EXPECT_EQ(online.topoHost, "tile.opentopomap.org");
+    EXPECT_EQ(online.caFile, "");
+    EXPECT_FALSE(online.allowLoopbackHttp);
+}

@@ -128,6 +128,33 @@ TEST_F(ImageFile, FailedDecodingKeepsThePixelsButNotTheBytes) {
     EXPECT_FALSE(storesBytes(image));
 }
 
+TEST_F(ImageFile, RefusesAPictureAboveThePixelLimitFromItsHeaderAlone) {
+    const std::string bomb = test::withClaimedSize(test::readFile(pngPath), 16384, 16384);
+    const std::string bombPath = dir.write("bomb.png", bomb);
+    const std::vector<uint8_t> bombBytes(bomb.begin(), bomb.end());
+    Image image;
+    image.loadEncodedData(png, true);
+
+    // Only the header is this large: decoding would fail on the missing rows, with another reason.
+    const std::string refusal = "image of 16384 x 16384 pixels is larger than 1048576 pixels";
+    EXPECT_THAT([&] { image.loadImageFile(bombPath, 1 << 20); },
+                ThrowsMessage<std::runtime_error>(StrEq("Couldn't load image " + bombPath + ": " + refusal)));
+    EXPECT_THAT([&] { image.loadEncodedData(bombBytes, true, 1 << 20); },
+                ThrowsMessage<std::runtime_error>(StrEq("Couldn't decode image: " + refusal)));
+    EXPECT_EQ(pixelsOf(image), SAMPLE);
+    EXPECT_FALSE(storesBytes(image));
+
+    // The sample has 6 pixels: a limit of 6 takes it, one of 5 does not.
+    Image fromFile;
+    fromFile.loadImageFile(pngPath, 6);
+    EXPECT_EQ(pixelsOf(fromFile), SAMPLE);
+    image.loadEncodedData(png, false, 6);
+    EXPECT_EQ(pixelsOf(image), SAMPLE);
+    const auto tooLarge = ThrowsMessage<std::runtime_error>(EndsWith(": image of 3 x 2 pixels is larger than 5 pixels"));
+    EXPECT_THAT([&] { fromFile.loadImageFile(pngPath, 5); }, tooLarge);
+    EXPECT_THAT([&] { image.loadEncodedData(png, false, 5); }, tooLarge);
+}
+
 TEST_F(ImageFile, KeptBytesLastUntilStoredOrOutdated) {
     const struct {
         const char* name;

@@ -1,6 +1,7 @@
 #include "libimg/TileCache.h"
 
 #include "libimg/support/FakeTileSource.h"
+#include "libimg/support/Pictures.h"
 #include "libimg/support/Views.h"
 #include "platform/Platform.h"
 #include "support/Files.h"
@@ -19,6 +20,7 @@ using testing::ThrowsMessage;
 namespace {
 
 constexpr TileId TILE{0, 1, 2, 0};
+constexpr int TILE_SIZE = 64; // the fake source's
 constexpr uint32_t DAY = 0xFFFFFFFF;
 constexpr uint32_t NIGHT = 0xFF999999;
 
@@ -52,10 +54,15 @@ protected:
     // The last tile in loading order arrives only when everything queued so far is done.
     void drainQueue() { load({0, 63, sentinelRow++, 3}); }
 
+    std::string pngOf(int width, int height, uint32_t color) {
+        const std::vector<uint32_t> pixels(static_cast<size_t>(width) * height, color);
+        test::writePng(dir.path() + "picture.png", pixels.data(), width, height);
+        return test::readFile(dir.path() + "picture.png");
+    }
+
     // Makes the source deliver tiles like a download, and returns the bytes that it serves.
-    std::string serveDownloads() {
-        test::writePng(dir.path() + "served.png", &DAY, 1, 1);
-        const std::string png = test::readFile(dir.path() + "served.png");
+    std::string serveDownloads(int width = TILE_SIZE, int height = TILE_SIZE) {
+        const std::string png = pngOf(width, height, DAY);
         source->setPainter([png](const TileId&) {
             auto image = std::make_unique<img::Image>();
             image->loadEncodedData({png.begin(), png.end()}, true);
@@ -115,6 +122,85 @@ TEST_F(TileCacheTest, RemembersAFailedTileUntilTheRequestsAreReset) {
         EXPECT_EQ(loadColor(TILE), DAY);
     }
     EXPECT_EQ(log.count("v: Marking tile 0/1/2 as error: no network"), 2);
+}
+
+TEST_F(TileCacheTest, AsksAgainOncePerPauseForATileThatFailedForAReasonThatMayPass) {
+    constexpr TileId REFUSED{0, 3, 3, 0};
+    std::atomic<bool> serverUp{false};
+    source->setPainter([&](const TileId& tile) -> std::unique_ptr<img::Image> {
+        if (tile == REFUSED) {
+            throw std::runtime_error("Couldn't decode image: bad zlib header");
+        }
+        if (tile == TILE && !serverUp) {
+            throw img::LoadUnavailable("Download error - HTTP status 503");
+        }
+        return std::make_unique<img::Image>(TILE_SIZE, TILE_SIZE, DAY);
+    });
+    const auto corrupt = ThrowsMessage<std::runtime_error>(StrEq("Corrupt tile"));
+    for (const TileId& tile : {TILE, REFUSED}) {
+        EXPECT_THAT([&] { load(tile); }, corrupt);
+    }
+
+    // However often the view asks, a server that stays down is asked once per tile and pause.
+    const struct {
+        std::chrono::seconds time;
+        int loads;
+    } steps[] = {{29s, 1}, {30s, 2}, {45s, 2}, {59s, 2}, {60s, 3}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.time.count());
+        clock = step.time;
+        EXPECT_THAT([&] { load(TILE); }, corrupt);
+        drainQueue();
+        EXPECT_THAT([&] { get(TILE); }, corrupt);
+        EXPECT_EQ(source->loadCount(TILE), step.loads);
+    }
+
+    serverUp = true;
+    clock = 90s;
+    EXPECT_EQ(loadColor(TILE), DAY);
+    EXPECT_EQ(source->loadCount(TILE), 4);
+    EXPECT_THAT([&] { get(REFUSED); }, corrupt);
+    EXPECT_EQ(source->loadCount(REFUSED), 1);
+}
+
+TEST_F(TileCacheTest, RefusesADownloadedTileOfAnotherSizeAndDoesNotStoreIt) {
+    for (const auto& [width, height] : {std::pair{7, 3}, {TILE_SIZE * 2, TILE_SIZE}}) {
+        restart();
+        cache->setCacheDirectory(tileDir);
+        serveDownloads(width, height);
+        EXPECT_THAT([&] { load(TILE); }, ThrowsMessage<std::runtime_error>(StrEq("Corrupt tile")));
+        EXPECT_EQ(log.count(platform::formatString("v: Marking tile 0/1/2 as error: Tile of %d x %d pixels instead "
+                                                   "of 64 x 64",
+                                                   width, height)),
+                  1);
+        EXPECT_FALSE(platform::fileExists(dir.path() + tileFile));
+    }
+}
+
+TEST_F(TileCacheTest, DeletesAStoredFileOfAnotherSizeAndLoadsTheTileAgain) {
+    const std::string small = pngOf(7, 3, NIGHT);
+    const struct {
+        const char* name;
+        std::string content;
+        std::string reason;
+    } files[] = {
+        {"a small picture", small, "fake/0/0/1/2.png is not a tile of 64 x 64 pixels"},
+        // Refused from its header: 16 times the pixels of a tile at most.
+        {"a picture bomb", test::withClaimedSize(small, 16384, 16384),
+         "image of 16384 x 16384 pixels is larger than 65536 pixels"},
+    };
+    int discarded = 0;
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.name);
+        restart();
+        const std::string path = dir.write(tileFile, file.content);
+        cache->setCacheDirectory(tileDir);
+
+        EXPECT_EQ(loadColor(TILE), FakeTileSource::colorOf(TILE));
+        EXPECT_FALSE(platform::fileExists(path));
+        EXPECT_EQ(log.count("w: Discarding cached tile: "), ++discarded);
+        EXPECT_EQ(log.count(file.reason), 1);
+    }
 }
 
 TEST_F(TileCacheTest, TreatsAMissingImageAsAFailure) {

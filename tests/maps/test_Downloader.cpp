@@ -168,6 +168,58 @@ TEST_F(DownloaderTest, ReportsTransportFailuresWithTheLibrarysText) {
     EXPECT_EQ(stranger.requestCount(), 0u);
 }
 
+// A map whose server is down fails every tile in view alike: the log says why once, not per tile.
+TEST_F(DownloaderTest, WarnsOncePerCauseNamingOnlyTheServer) {
+    server.on("GET", "/12/1/2.png", HttpReply::withStatus(500, "broken"));
+    server.on("GET", "/12/1/3.png", HttpReply::withStatus(500, "broken"));
+    server.on("GET", "/12/1/4.png", HttpReply::withStatus(404, "no such tile"));
+    test::TestServer stranger(test::TestServer::Scheme::Https, test::TestServer::Authority::Other);
+    const std::string signature = "?signature=s3cr3t";
+    const std::string origin = "https://localhost:" + std::to_string(server.port());
+
+    // The server may come back; a refused address will not.
+    const struct {
+        std::string url;
+        bool mayPass;
+    } failures[] = {
+        {server.url("/12/1/2.png" + signature, "localhost"), true},
+        {server.url("/12/1/3.png" + signature, "localhost"), true},
+        {server.url("/12/1/4.png" + signature, "localhost"), true},
+        {server.url("/12/1/2.png" + signature, "localhost"), true},
+        {stranger.url("/12/1/2.png" + signature), true},
+        {stranger.url("/12/1/3.png" + signature), true},
+        {"ftp://localhost/12/1/2.png" + signature, false},
+    };
+    for (const auto& failure : failures) {
+        try {
+            get(failure.url);
+            ADD_FAILURE() << failure.url;
+        } catch (const img::LoadUnavailable&) {
+            EXPECT_TRUE(failure.mayPass) << failure.url;
+        } catch (const std::runtime_error&) {
+            EXPECT_FALSE(failure.mayPass) << failure.url;
+        }
+    }
+    cancel = true;
+    EXPECT_THROW(get(server.url("/12/1/2.png")), img::LoadCancelled);
+
+    EXPECT_EQ(log.count("w: Couldn't download tiles from " + origin + ": Download error - HTTP status 500"), 1);
+    EXPECT_EQ(log.count("w: Couldn't download tiles from " + origin + ": Download error - HTTP status 404"), 1);
+    EXPECT_EQ(log.count("w: Couldn't download tiles from https://127.0.0.1:" + std::to_string(stranger.port()) +
+                        ": Download error: "),
+              1);
+    EXPECT_EQ(log.count("w: Couldn't download tiles from ftp://localhost: Download error: address refused"), 1);
+    EXPECT_EQ(log.count("w: "), 4);
+    EXPECT_EQ(log.count("s3cr3t"), 0);
+    EXPECT_EQ(log.count("v: Downloading '" + origin + "/12/1/2.png'"), 2);
+
+    // Each source says it for itself.
+    cancel = false;
+    Downloader other(test::onlineConfig());
+    EXPECT_THROW(other.download(server.url("/12/1/2.png"), cancel), img::LoadUnavailable);
+    EXPECT_EQ(log.count("Download error - HTTP status 500"), 2);
+}
+
 TEST_F(DownloaderTest, RefusesABodyAboveTheLimit) {
     maps::DownloadLimits limits;
     limits.maxBodyBytes = 1000;

@@ -57,9 +57,14 @@ std::string EPSGSource::getUniqueTileName(int page, int x, int y, int zoom) cons
     return std::to_string(zoom) + "/" + std::to_string(x) + "/" + std::to_string(y) + ".png";
 }
 
+// The folder is the pilot's own: a tile of another size is fitted to the grid, and the file stays as it is.
 std::unique_ptr<img::Image> EPSGSource::loadTileImage(int page, int x, int y, int zoom) {
+    const auto [width, height] = getTileDimensions(zoom);
     auto image = std::make_unique<img::Image>();
-    image->loadImageFile(directory + "/" + getUniqueTileName(page, x, y, zoom));
+    image->loadImageFile(directory + "/" + getUniqueTileName(page, x, y, zoom), img::maxTilePixels({width, height}));
+    if (image->getWidth() != width || image->getHeight() != height) {
+        image->scale(width, height);
+    }
     return image;
 }
 

@@ -129,10 +129,12 @@ bool MapApp::onTimer() {
     for (int i = 0; i < count; ++i) {
         locations.push_back(api()->getAircraftLocation(static_cast<unsigned>(i)));
     }
-    map->setPlaneLocations(locations);
-    if (trackPlane) {
-        map->centerOnPlane();
+    // Centred before the aircraft are placed, since placing them redraws: a fresh view would
+    // otherwise first ask for the tiles around the source's suggested centre.
+    if (trackPlane && !locations.empty()) {
+        map->centerOnWorldPos(locations.front().latitude, locations.front().longitude);
     }
+    map->setPlaneLocations(locations);
     map->doWork();
     return true;
 }

@@ -2,6 +2,8 @@
 
 #include "libimg/Color.h"
 
+#include <stdexcept>
+
 namespace test {
 
 namespace {
@@ -49,6 +51,42 @@ img::Image windowOf(const img::Image& image, int x, int y, int width, int height
     img::Image window(width, height, 0);
     image.copyTo(window, x, y);
     return window;
+}
+
+namespace {
+
+uint32_t crc32Of(const std::string& bytes) {
+    uint32_t crc = 0xFFFFFFFF;
+    for (const unsigned char byte : bytes) {
+        crc ^= byte;
+        for (int bit = 0; bit < 8; ++bit) {
+            crc = (crc >> 1) ^ (0xEDB88320 & (0 - (crc & 1)));
+        }
+    }
+    return ~crc;
+}
+
+void putBigEndian(std::string& bytes, size_t at, uint32_t value) {
+    for (int i = 0; i < 4; ++i) {
+        bytes[at + i] = static_cast<char>(value >> (24 - 8 * i));
+    }
+}
+
+} // namespace
+
+std::string withClaimedSize(std::string png, uint32_t width, uint32_t height) {
+    // The signature (8 bytes), then the header chunk: length, "IHDR", width, height, 5 more bytes, CRC.
+    constexpr size_t CHUNK_TYPE = 12;
+    constexpr size_t WIDTH = 16;
+    constexpr size_t HEIGHT = 20;
+    constexpr size_t CRC = 29;
+    if (png.size() < CRC + 4 || png.compare(CHUNK_TYPE, 4, "IHDR") != 0) {
+        throw std::invalid_argument("Not a PNG file");
+    }
+    putBigEndian(png, WIDTH, width);
+    putBigEndian(png, HEIGHT, height);
+    putBigEndian(png, CRC, crc32Of(png.substr(CHUNK_TYPE, CRC - CHUNK_TYPE)));
+    return png;
 }
 
 } // namespace test

@@ -4,6 +4,7 @@
 #include "libimg/Image.h"
 #include "libimg/support/Views.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -24,5 +25,9 @@ AlphaGrid alphasOf(const img::Image& image);
 
 std::vector<uint32_t> pixelsOf(const img::Image& image);
 img::Image windowOf(const img::Image& image, int x, int y, int width, int height);
+
+// The PNG file with its header rewritten to claim another size, as a picture bomb does: a few
+// hundred bytes that would decode to width x height pixels.
+std::string withClaimedSize(std::string png, uint32_t width, uint32_t height);
 
 } // namespace test

@@ -1,6 +1,7 @@
 #include "maps/sources/EPSGSource.h"
 
 #include "libimg/Stitcher.h"
+#include "libimg/support/Pictures.h"
 #include "libimg/support/Views.h"
 #include "platform/Platform.h"
 #include "support/Files.h"
@@ -34,11 +35,15 @@ protected:
         return path;
     }
 
-    static void writeTile(const std::string& root, int zoom, int x, int y, uint32_t color) {
+    // Returns the file's path.
+    static std::string writeTile(const std::string& root, int zoom, int x, int y, uint32_t color,
+                                 int width = TILE_SIZE, int height = TILE_SIZE) {
         const std::string column = root + std::to_string(zoom) + "/" + std::to_string(x);
         platform::mkpath(column);
-        const std::vector<uint32_t> pixels(TILE_SIZE * TILE_SIZE, color);
-        test::writePng(column + "/" + std::to_string(y) + ".png", pixels.data(), TILE_SIZE, TILE_SIZE);
+        const std::vector<uint32_t> pixels(static_cast<size_t>(width) * height, color);
+        const std::string path = column + "/" + std::to_string(y) + ".png";
+        test::writePng(path, pixels.data(), width, height);
+        return path;
     }
 
     test::TempDir dir;
@@ -105,6 +110,34 @@ TEST_F(EPSGSourceTest, ReadsEachTileFromItsFileInTheWebMercatorGrid) {
     EXPECT_THAT(source.worldToXY(0, 0, 10), Pair(DoubleNear(512, 1e-9), DoubleNear(512, 1e-9)));
     EXPECT_THAT(source.xyToWorld(256, 512, 10), Pair(DoubleNear(-90, 1e-9), DoubleNear(0, 1e-9)));
     EXPECT_THAT(source.transformZoomedPoint(0, 545, 361, 10, 9), Pair(272.5, 180.5));
+}
+
+// The folder is the pilot's own: its files are read as they are and never changed.
+TEST_F(EPSGSourceTest, FitsATileOfAnotherSizeToTheGridAndRefusesOneFarLargerUnread) {
+    const std::string path = folder({"3"});
+    const struct {
+        int width, height;
+    } sizes[] = {{7, 3}, {512, 512}, {1024, 256}};
+    int x = 0;
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(testing::PrintToString(std::pair{size.width, size.height}));
+        const std::string file = writeTile(path, 3, ++x, 1, 0xFF336699, size.width, size.height);
+        const std::string before = test::readFile(file);
+        const auto tile = EPSGSource(path).loadTileImage(0, x, 1, 3);
+        EXPECT_EQ(tile->getWidth(), TILE_SIZE);
+        EXPECT_EQ(tile->getHeight(), TILE_SIZE);
+        EXPECT_EQ(pixelAt(*tile, 128, 128), 0xFF336699u);
+        EXPECT_EQ(test::readFile(file), before);
+    }
+
+    const std::string bomb = path + "3/0/1.png";
+    platform::mkpath(path + "3/0");
+    platform::writeFileAtomically(bomb, test::withClaimedSize(test::readFile(path + "3/1/1.png"), 16384, 16384));
+    const std::string before = test::readFile(bomb);
+    EXPECT_THAT([&] { EPSGSource(path).loadTileImage(0, 0, 1, 3); },
+                ThrowsMessage<std::runtime_error>(
+                    testing::EndsWith("3/0/1.png: image of 16384 x 16384 pixels is larger than 1048576 pixels")));
+    EXPECT_EQ(test::readFile(bomb), before);
 }
 
 TEST_F(EPSGSourceTest, MissingTileShowsAsAnErrorTileAndTheMapStillMoves) {

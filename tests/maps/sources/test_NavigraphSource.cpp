@@ -127,7 +127,9 @@ TEST_F(NavigraphSourceTest, TilesThatTheServiceRefusesFailInTheCache) {
         }
     });
     EXPECT_EQ(charts.fileServer().requestCount(), 1u);
-    EXPECT_EQ(log.count("Download error - HTTP status 403"), 1);
+    EXPECT_EQ(log.count("v: Marking tile 10/545/361 as error: Download error - HTTP status 403"), 1);
+    EXPECT_EQ(log.count("w: Couldn't download tiles from "), 1);
+    EXPECT_EQ(log.count("CloudFront-Policy"), 0);
 }
 
 TEST_F(NavigraphSourceTest, RefusesKeysAndCookiesThatWouldChangeTheRequest) {

@@ -1,6 +1,7 @@
 #include "maps/sources/OpenTopoSource.h"
 
 #include "libimg/TileCache.h"
+#include "libimg/support/Pictures.h"
 #include "libimg/support/Views.h"
 #include "platform/Platform.h"
 #include "support/Files.h"
@@ -29,11 +30,20 @@ protected:
     OpenTopoSourceTest() { online.topoHost = server.hostAndPort("localhost"); }
 
     // A tile as the service sends it: a 256 x 256 PNG of one colour.
-    std::string pngTile(uint32_t color) {
-        const std::vector<uint32_t> pixels(256 * 256, color);
+    std::string pngTile(uint32_t color, int width = 256, int height = 256) {
+        const std::vector<uint32_t> pixels(static_cast<size_t>(width) * height, color);
         const std::string path = dir.path() + "tile.png";
-        test::writePng(path, pixels.data(), 256, 256);
+        test::writePng(path, pixels.data(), width, height);
         return test::readFile(path);
+    }
+
+    static bool isFailed(img::TileCache& cache, int x, int y, int zoom) {
+        try {
+            cache.getTile(0, x, y, zoom);
+            return false;
+        } catch (const std::runtime_error& e) {
+            return e.what() == std::string("Corrupt tile");
+        }
     }
 
     void serveTile(int zoom, int x, int y, const std::string& png) {
@@ -160,16 +170,71 @@ TEST_F(OpenTopoSourceTest, MarksATileThatTheServerRefusesAsFailed) {
     img::TileCache cache(std::make_shared<OpenTopoSource>(online));
     cache.setCacheDirectory(dir.path() + "MapTiles/");
 
-    test::waitUntil([&] {
-        try {
-            cache.getTile(0, 7, 7, 12);
-            return false;
-        } catch (const std::runtime_error& e) {
-            return e.what() == std::string("Corrupt tile");
-        }
-    });
+    test::waitUntil([&] { return isFailed(cache, 7, 7, 12); });
     EXPECT_EQ(log.count("v: Marking tile 12/7/7 as error: Download error - HTTP status 404"), 1);
     EXPECT_EQ(server.requestCount(), 1u);
+}
+
+TEST_F(OpenTopoSourceTest, RefusesATileOfAnotherSizeAndOneFarLargerUnread) {
+    const std::string small = pngTile(0xFF708090, 7, 3);
+    const struct {
+        const char* name;
+        std::string png;
+        std::string reason;
+    } cases[] = {
+        {"a small picture", small, "Tile of 7 x 3 pixels instead of 256 x 256"},
+        {"a larger picture", pngTile(0xFF708090, 512, 256), "Tile of 512 x 256 pixels instead of 256 x 256"},
+        // A few hundred bytes that claim 16384 x 16384 pixels, far more than 16 tiles.
+        {"a picture bomb", test::withClaimedSize(small, 16384, 16384),
+         "Couldn't decode image: image of 16384 x 16384 pixels is larger than 1048576 pixels"},
+    };
+    const std::string cacheDir = dir.path() + "MapTiles/";
+    int x = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++x;
+        serveTile(12, x, 9, c.png);
+        img::TileCache cache(std::make_shared<OpenTopoSource>(online));
+        cache.setCacheDirectory(cacheDir);
+        EXPECT_EQ(cache.getTile(0, x, 9, 12), nullptr);
+        test::waitUntil([&] { return isFailed(cache, x, 9, 12); });
+        EXPECT_EQ(log.count(platform::formatString("v: Marking tile 12/%d/9 as error: ", x) + c.reason), 1);
+        EXPECT_FALSE(platform::fileExists(cacheDir + "/a." + online.topoHost + "/12/" + std::to_string(x) + "/9.png"));
+    }
+}
+
+TEST_F(OpenTopoSourceTest, AsksAgainAfterAPauseForATileThatFailedWhileTheServerWasDown) {
+    std::atomic<std::chrono::seconds> clock{0s};
+    img::TileCache cache(std::make_shared<OpenTopoSource>(online),
+                         [&clock] { return img::TileCache::TimePoint(clock.load()); });
+    server.on("GET", "/12/7/7.png", HttpReply::withStatus(503, "Try again later"));
+    EXPECT_EQ(cache.getTile(0, 7, 7, 12), nullptr);
+    test::waitUntil([&] { return isFailed(cache, 7, 7, 12); });
+
+    // Each step asks as a view does, several times a second.
+    const auto askFor = [&](std::chrono::seconds time) {
+        clock = time;
+        for (int pass = 0; pass < 5; ++pass) {
+            if (!isFailed(cache, 7, 7, 12)) {
+                test::waitUntil([&] { return isFailed(cache, 7, 7, 12); });
+            }
+        }
+    };
+    askFor(29s);
+    EXPECT_EQ(server.requestCount(), 1u);
+    askFor(30s);
+    EXPECT_EQ(server.requestCount(), 2u);
+    askFor(59s);
+    EXPECT_EQ(server.requestCount(), 2u);
+
+    serveTile(12, 7, 7, pngTile(0xFF008000));
+    clock = 60s;
+    EXPECT_EQ(test::pixelAt(*waitForTile(cache, 7, 7, 12), 0, 0), 0xFF008000u);
+    EXPECT_EQ(server.requestCount(), 3u);
+    EXPECT_EQ(log.count("v: Marking tile 12/7/7 as error: Download error - HTTP status 503"), 2);
+    EXPECT_EQ(log.count("w: Couldn't download tiles from https://b.localhost:" + std::to_string(server.port()) +
+                        ": Download error - HTTP status 503"),
+              1);
 }
 
 TEST_F(OpenTopoSourceTest, CancelledDownloadIsAskedForAgainAndNotMarkedFailed) {

@@ -108,6 +108,24 @@ protected:
     }
 
     std::shared_ptr<maps::OverlayConfig> switches() { return env->getSettings()->getOverlayConfig(); }
+
+    // Green topographic tiles around the aircraft at 53 N, 10 E, at zoom levels 10 to 13.
+    void serveTilesAroundTheAircraft(test::TestServer& server) {
+        online = test::onlineConfig();
+        online.topoHost = server.hostAndPort("localhost");
+        const std::vector<uint32_t> pixels(256 * 256, GREEN);
+        test::writePng(dir.path() + "tile.png", pixels.data(), 256, 256);
+        const std::string png = test::readFile(dir.path() + "tile.png");
+        for (int zoom = 10; zoom <= 13; ++zoom) {
+            const auto [x, y] = maps::webmercator::worldToXY(10, 53, zoom);
+            for (int dx = -3; dx <= 3; ++dx) {
+                for (int dy = -2; dy <= 2; ++dy) {
+                    server.on("GET", platform::formatString("/%d/%d/%d.png", zoom, int(x) + dx, int(y) + dy),
+                              test::HttpReply::ok(png, {{"Content-Type", "image/png"}}));
+                }
+            }
+        }
+    }
 };
 
 } // namespace
@@ -148,20 +166,7 @@ TEST(MapAppCoordinates, ReadsDecimalDegreesAndDegreesWithMinutesAndSeconds) {
 
 TEST_F(MapAppTest, FollowsTheAircraftOverDownloadedTilesZoomsAndStopsFollowingOnADrag) {
     test::TestServer server;
-    online = test::onlineConfig();
-    online.topoHost = server.hostAndPort("localhost");
-    const std::vector<uint32_t> pixels(256 * 256, GREEN);
-    test::writePng(dir.path() + "tile.png", pixels.data(), 256, 256);
-    const std::string png = test::readFile(dir.path() + "tile.png");
-    for (int zoom = 10; zoom <= 13; ++zoom) {
-        const auto [x, y] = maps::webmercator::worldToXY(10, 53, zoom);
-        for (int dx = -3; dx <= 3; ++dx) {
-            for (int dy = -2; dy <= 2; ++dy) {
-                server.on("GET", platform::formatString("/%d/%d/%d.png", zoom, int(x) + dx, int(y) + dy),
-                          test::HttpReply::ok(png, {{"Content-Type", "image/png"}}));
-            }
-        }
-    }
+    serveTilesAroundTheAircraft(server);
     startMaps();
     EXPECT_TRUE(captionIs("53.000, 10.000, zoom: 12")) << caption();
     EXPECT_TRUE(showsColor(GREEN));
@@ -195,6 +200,29 @@ TEST_F(MapAppTest, FollowsTheAircraftOverDownloadedTilesZoomsAndStopsFollowingOn
     gui->click(Symbol::GPS);
     EXPECT_TRUE(centredOnAircraft(12)) << caption();
     EXPECT_GT(server.requestCount(), 0u);
+}
+
+TEST_F(MapAppTest, AsksOnlyForTheTilesAroundTheAircraft) {
+    test::TestServer server;
+    serveTilesAroundTheAircraft(server);
+    startMaps();
+    EXPECT_TRUE(captionIs("53.000, 10.000, zoom: 12")) << caption();
+    EXPECT_TRUE(showsColor(GREEN));
+    choose("OpenTopo");
+    EXPECT_TRUE(captionIs("53.000, 10.000, zoom: 12")) << caption();
+
+    // The view covers 800 x 800 pixels: four tiles on either side of the aircraft's tile at most.
+    const auto [aircraftX, aircraftY] = maps::webmercator::worldToXY(10, 53, 12);
+    ASSERT_GT(server.requestCount(), 0u);
+    for (const test::HttpRequest& request : server.requests()) {
+        int zoom = 0;
+        int x = 0;
+        int y = 0;
+        ASSERT_EQ(std::sscanf(request.path.c_str(), "/%d/%d/%d.png", &zoom, &x, &y), 3) << request.path;
+        EXPECT_EQ(zoom, 12) << request.path;
+        EXPECT_LE(std::abs(x - int(aircraftX)), 4) << request.path;
+        EXPECT_LE(std::abs(y - int(aircraftY)), 4) << request.path;
+    }
 }
 
 TEST_F(MapAppTest, WithoutATileHostTheMapSaysSoAndTheOtherSourcesWork) {
