@@ -3,9 +3,12 @@
 #include "platform/Platform.h"
 #include "support/Process.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cerrno>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 
 #include <fcntl.h>
@@ -23,6 +26,10 @@ Program::Program() {
     for (const std::string item : {"Orvix", "config.json", "icons", "charts"}) {
         fs::copy(ORVIX_PROGRAM_DIR "/" + item, folder() + item, fs::copy_options::recursive);
     }
+    // The shipped configuration names the public tile host, which no test may reach.
+    nlohmann::json config = nlohmann::json::parse(readFile(folder() + "config.json"));
+    config["Maps"]["topoHost"] = "";
+    std::ofstream(folder() + "config.json") << config.dump(4);
     // The bundled maps only: the build's tile cache stays behind.
     for (const std::string maps : {"GeoTIFFs", "EPSG-3857", "Mercator"}) {
         fs::create_directories(folder() + "MapTiles/" + maps);
