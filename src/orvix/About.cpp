@@ -21,7 +21,6 @@ constexpr char ABOUT_TEXT[] = //
     "Uses the libtiff library, copyright 1988-1997 by Sam Leffler and SGI\n"
     "Uses the libgeotiff library, copyright 1995-2008 by N. Ritter and F. Warmerdam\n"
     "Uses the PROJ library, copyright 2000-2022 by F. Warmerdam, E. Rouault and others\n"
-    "Uses the libsquish library, copyright 2006 by Simon Brown\n"
     "Uses the curl transfer library, copyright 1997-2022 by Daniel Stenberg, et al.\n"
     "Uses the OpenSSL library, copyright 1995-2020 by The OpenSSL Project Authors\n"
     "Uses the Mbed TLS library, copyright by The Mbed TLS Contributors\n"
