@@ -1,6 +1,7 @@
 #include "gui/FileChooser.h"
 
 #include "orvix/support/TabletTest.h"
+#include "platform/Platform.h"
 
 #include <filesystem>
 #include <optional>
@@ -121,4 +122,33 @@ TEST_F(FileChooserTest, MayBeDestroyedByItsSelectCallback) {
     gui->click("b.tif");
     EXPECT_THAT(picked, ElementsAre(testing::StartsWith(files.path() + "b.tif!")));
     EXPECT_FALSE(gui->shows("Choose"));
+}
+
+TEST_F(FileChooserTest, TakesTheWheelOverItsWindowOnly) {
+    for (int i = 1; i <= 20; ++i) {
+        files.write(platform::formatString("m%02d.tif", i), "");
+    }
+    showTiffs();
+    const test::Point over = gui->find(UP).center();
+    const auto wheel = [&](int direction, test::Point at) {
+        return gui->run([&] { return chooser->onMouseWheel(direction, at.x, at.y); });
+    };
+    // The header lies outside: the step is left to the owner.
+    EXPECT_FALSE(wheel(-1, {5, 5}));
+    EXPECT_TRUE(gui->shows(UP));
+
+    int steps = 0;
+    while (!gui->shows("m20.tif") && steps < 30) {
+        EXPECT_TRUE(wheel(-1, over));
+        ++steps;
+    }
+    EXPECT_TRUE(gui->shows("m20.tif"));
+    EXPECT_FALSE(gui->shows(UP));
+    // At the end a step changes nothing, and is still the chooser's.
+    EXPECT_TRUE(wheel(-1, over));
+    EXPECT_TRUE(gui->shows("m20.tif"));
+    for (int step = 0; step < steps; ++step) {
+        EXPECT_TRUE(wheel(1, over));
+    }
+    EXPECT_TRUE(gui->shows(UP));
 }

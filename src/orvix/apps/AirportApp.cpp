@@ -522,7 +522,7 @@ void AirportApp::onMouseWheel(int direction, int x, int y) {
         } else if (tab.showsCharts && tab.chartSelect) {
             direction > 0 ? tab.chartSelect->scrollUp() : tab.chartSelect->scrollDown();
         } else if (tab.airport && tab.window->isUnderPointer(x, y)) {
-            // The information is longer than its window, as dragging shows.
+            // The information may be longer than its window.
             tab.window->scrollContent(direction > 0 ? INFO_WHEEL_STEP : -INFO_WHEEL_STEP);
         }
     }
