@@ -102,6 +102,12 @@ void MapApp::onMouseWheel(int direction, int x, int y) {
     if (fileChooser && fileChooser->onMouseWheel(direction, x, y)) {
         return;
     }
+    // The panels float above the map too and have nothing to scroll: the map beneath stays put.
+    for (const auto& panel : {settingsContainer, overlaysContainer}) {
+        if (panel && panel->isVisible() && panel->isUnderPointer(x, y)) {
+            return;
+        }
+    }
     direction > 0 ? onPlusButton() : onMinusButton();
 }
 

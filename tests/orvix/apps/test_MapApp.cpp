@@ -152,7 +152,7 @@ TEST(MapAppCoordinates, ReadsDecimalDegreesAndDegreesWithMinutesAndSeconds) {
         {"1e5", "Invalid character in coordinate string"},
     };
     for (const auto& [text, message] : failures) {
-        EXPECT_THAT([&] { MapApp::getCoordinate(text); }, testing::Throws<std::logic_error>(testing::Property(
+        EXPECT_THAT([text = text] { MapApp::getCoordinate(text); }, testing::Throws<std::logic_error>(testing::Property(
                                                               &std::exception::what, testing::StrEq(message))))
             << text;
     }
@@ -341,6 +341,29 @@ TEST_F(MapAppTest, TheWheelOverAnOpenChooserScrollsItAndElsewhereZooms) {
     EXPECT_TRUE(gui->shows("Select a Mercator map image"));
 }
 
+TEST_F(MapAppTest, TheWheelOverAPanelLeavesTheMapBeneathAlone) {
+    installMaps();
+    startMaps();
+    choose("X-Plane");
+    ASSERT_TRUE(centredOnAircraft(6)) << caption();
+
+    gui->click(Symbol::LIST);
+    ASSERT_TRUE(gui->waitForText("OpenTopo"));
+    gui->wheel(1, gui->find("OpenTopo").center());
+    EXPECT_TRUE(centredOnAircraft(6)) << "over the sources: " << caption();
+    gui->click(Symbol::LIST);
+    ASSERT_TRUE(test::eventually([&] { return !gui->shows("OpenTopo"); }));
+
+    clickOverlays();
+    ASSERT_TRUE(gui->waitForText("Overlays:"));
+    gui->wheel(1, gui->find("Airports").center());
+    EXPECT_TRUE(centredOnAircraft(6)) << "over the overlays: " << caption();
+
+    // Beside the panel the map takes the wheel.
+    gui->wheel(1, {40, 300});
+    EXPECT_TRUE(centredOnAircraft(7)) << caption();
+}
+
 TEST_F(MapAppTest, OverlaySwitchesAreKeptAcrossARestart) {
     installMaps();
     startMaps();
@@ -443,7 +466,7 @@ TEST_F(MapAppTest, CalibratesAChartFromTwoTypedPoints) {
         EXPECT_TRUE(gui->shows(text));
         gui->drag({300, 300}, {200, 250});
         gui->click(Symbol::GPS);
-        EXPECT_TRUE(test::eventually([&] { return log.count(message) >= 1; })) << message;
+        EXPECT_TRUE(test::eventually([this, message = message] { return log.count(message) >= 1; })) << message;
         EXPECT_TRUE(gui->shows(text));
         EXPECT_TRUE(showsColor(CALIBRATION_POINT_2));
     }
