@@ -204,8 +204,10 @@ void writeCalibratedChart(const std::string& path) {
 
     img::Image chart = mercatorMap(
         WIDTH, height, 0xFFF4E6C8, 0xFFC8DCF0,
-        [&](double px, double py) { return maps::webmercator::xyToWorld(left + px / scale, top + py / scale, 0); },
-        [&](double longitude, double latitude) {
+        [&, left = left, top = top](double px, double py) {
+            return maps::webmercator::xyToWorld(left + px / scale, top + py / scale, 0);
+        },
+        [&, left = left, top = top](double longitude, double latitude) {
             const auto [x, y] = maps::webmercator::worldToXY(longitude, latitude, 0);
             return std::pair<double, double>{(x - left) * scale, (y - top) * scale};
         });

@@ -96,9 +96,9 @@ TEST_F(EPSGSourceTest, ReadsEachTileFromItsFileInTheWebMercatorGrid) {
 
     for (const auto& [page, x, y, zoom] : {std::tuple{1, 0, 0, 10}, {0, 1024, 0, 10}, {0, 0, -1, 10}}) {
         EXPECT_FALSE(source.isTileValid(page, x, y, zoom));
-        EXPECT_THAT([&] { source.getUniqueTileName(page, x, y, zoom); },
+        EXPECT_THAT(([&, page = page, x = x, y = y, zoom = zoom] { source.getUniqueTileName(page, x, y, zoom); }),
                     ThrowsMessage<std::runtime_error>(StrEq("Invalid coordinates")));
-        EXPECT_THAT([&] { source.loadTileImage(page, x, y, zoom); },
+        EXPECT_THAT(([&, page = page, x = x, y = y, zoom = zoom] { source.loadTileImage(page, x, y, zoom); }),
                     ThrowsMessage<std::runtime_error>(StrEq("Invalid coordinates")));
     }
     // Whether the file exists is the load's business.

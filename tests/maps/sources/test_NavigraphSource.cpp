@@ -77,7 +77,7 @@ TEST_F(NavigraphSourceTest, IsAWorldMapOfEnrouteTiles) {
     EXPECT_TRUE(source->isTileValid(0, 2047, 2047, 11));
     for (const auto& [page, x, y, zoom] : {std::tuple{1, 0, 0, 3}, {0, 8, 0, 3}, {0, 0, -1, 3}, {0, 0, 1024, 10}}) {
         EXPECT_FALSE(source->isTileValid(page, x, y, zoom));
-        EXPECT_THAT([&] { source->getUniqueTileName(page, x, y, zoom); },
+        EXPECT_THAT(([&, page = page, x = x, y = y, zoom = zoom] { source->getUniqueTileName(page, x, y, zoom); }),
                     ThrowsMessage<std::runtime_error>(StrEq("Invalid coordinates")));
     }
 }

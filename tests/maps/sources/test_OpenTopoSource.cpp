@@ -83,7 +83,7 @@ TEST_F(OpenTopoSourceTest, IsAWorldMapOfSlippyTiles) {
     EXPECT_TRUE(source.isTileValid(0, 131071, 0, 17));
     for (const auto& [page, x, y, zoom] : {std::tuple{1, 0, 0, 0}, {0, 1, 0, 0}, {0, -1, 0, 3}, {0, 0, 131072, 17}}) {
         EXPECT_FALSE(source.isTileValid(page, x, y, zoom));
-        EXPECT_THAT([&] { source.getUniqueTileName(page, x, y, zoom); },
+        EXPECT_THAT(([&, page = page, x = x, y = y, zoom = zoom] { source.getUniqueTileName(page, x, y, zoom); }),
                     ThrowsMessage<std::runtime_error>(StrEq("Invalid coordinates")));
     }
 }
