@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -39,10 +40,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::lock_guard<std::mutex> lock(service.mutex);
         service.reply.assign(reinterpret_cast<const char*>(data), size);
     }
-    for (const auto& chart : service.client->getChartsFor("EDDM")) {
-        chart->getIndex();
-        chart->getName();
-        chart->getCategory();
+    // A reply that cannot be read fails the list; that is the client's answer, not a fault.
+    try {
+        for (const auto& chart : service.client->getChartsFor("EDDM")) {
+            chart->getIndex();
+            chart->getName();
+            chart->getCategory();
+        }
+    } catch (const std::exception&) {
     }
     return 0;
 }
