@@ -54,15 +54,9 @@ protected:
     // The last tile in loading order arrives only when everything queued so far is done.
     void drainQueue() { load({0, 63, sentinelRow++, 3}); }
 
-    std::string pngOf(int width, int height, uint32_t color) {
-        const std::vector<uint32_t> pixels(static_cast<size_t>(width) * height, color);
-        test::writePng(dir.path() + "picture.png", pixels.data(), width, height);
-        return test::readFile(dir.path() + "picture.png");
-    }
-
     // Makes the source deliver tiles like a download, and returns the bytes that it serves.
     std::string serveDownloads(int width = TILE_SIZE, int height = TILE_SIZE) {
-        const std::string png = pngOf(width, height, DAY);
+        const std::string png = test::pngOf(width, height, DAY);
         source->setPainter([png](const TileId&) {
             auto image = std::make_unique<img::Image>();
             image->loadEncodedData({png.begin(), png.end()}, true);
@@ -178,7 +172,7 @@ TEST_F(TileCacheTest, RefusesADownloadedTileOfAnotherSizeAndDoesNotStoreIt) {
 }
 
 TEST_F(TileCacheTest, DeletesAStoredFileOfAnotherSizeAndLoadsTheTileAgain) {
-    const std::string small = pngOf(7, 3, NIGHT);
+    const std::string small = test::pngOf(7, 3, NIGHT);
     const struct {
         const char* name;
         std::string content;

@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+#include <zlib.h>
+
 namespace test {
 
 namespace {
@@ -55,17 +57,6 @@ img::Image windowOf(const img::Image& image, int x, int y, int width, int height
 
 namespace {
 
-uint32_t crc32Of(const std::string& bytes) {
-    uint32_t crc = 0xFFFFFFFF;
-    for (const unsigned char byte : bytes) {
-        crc ^= byte;
-        for (int bit = 0; bit < 8; ++bit) {
-            crc = (crc >> 1) ^ (0xEDB88320 & (0 - (crc & 1)));
-        }
-    }
-    return ~crc;
-}
-
 void putBigEndian(std::string& bytes, size_t at, uint32_t value) {
     for (int i = 0; i < 4; ++i) {
         bytes[at + i] = static_cast<char>(value >> (24 - 8 * i));
@@ -85,7 +76,8 @@ std::string withClaimedSize(std::string png, uint32_t width, uint32_t height) {
     }
     putBigEndian(png, WIDTH, width);
     putBigEndian(png, HEIGHT, height);
-    putBigEndian(png, CRC, crc32Of(png.substr(CHUNK_TYPE, CRC - CHUNK_TYPE)));
+    const auto* chunk = reinterpret_cast<const Bytef*>(png.data() + CHUNK_TYPE);
+    putBigEndian(png, CRC, static_cast<uint32_t>(crc32(0, chunk, CRC - CHUNK_TYPE)));
     return png;
 }
 

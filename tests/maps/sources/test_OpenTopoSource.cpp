@@ -30,11 +30,8 @@ protected:
     OpenTopoSourceTest() { online.topoHost = server.hostAndPort("localhost"); }
 
     // A tile as the service sends it: a 256 x 256 PNG of one colour.
-    std::string pngTile(uint32_t color, int width = 256, int height = 256) {
-        const std::vector<uint32_t> pixels(static_cast<size_t>(width) * height, color);
-        const std::string path = dir.path() + "tile.png";
-        test::writePng(path, pixels.data(), width, height);
-        return test::readFile(path);
+    static std::string pngTile(uint32_t color, int width = 256, int height = 256) {
+        return test::pngOf(width, height, color);
     }
 
     static bool isFailed(img::TileCache& cache, int x, int y, int zoom) {
