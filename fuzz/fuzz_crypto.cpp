@@ -1,5 +1,7 @@
 // The crypto helpers' inputs from outside: Base64url texts, the encrypted login text and RS256
 // signatures. The first byte picks the operation.
+#include "CryptoTarget.h"
+
 #include "chartservices/Crypto.h"
 
 #include <cstddef>
@@ -37,11 +39,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
     try {
         switch (data[0] % 3) {
-        case 0:
+        case fuzz::BASE64URL_DECODE:
             crypto.base64URLDecode(text);
             break;
-        case 1:
-            crypto.aesDecrypt(text, "dummy-phrase");
+        case fuzz::AES_DECRYPT:
+            crypto.aesDecrypt(text, fuzz::CRYPTO_PHRASE);
             break;
         default: {
             const auto parts = split(text, 4);
