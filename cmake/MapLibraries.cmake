@@ -1,5 +1,4 @@
-# libtiff, libgeotiff with PROJ, and libsquish. Debian's libgeotiff has no pkg-config file and
-# libsquish's names a wrong include folder, so those two are found by hand.
+# libtiff and libgeotiff with PROJ. Debian's libgeotiff has no pkg-config file, so it is found by hand.
 include_guard(GLOBAL)
 pkg_check_modules(TIFF REQUIRED IMPORTED_TARGET GLOBAL libtiff-4)
 pkg_check_modules(PROJ REQUIRED IMPORTED_TARGET GLOBAL proj)
@@ -9,9 +8,3 @@ find_library(GEOTIFF_LIBRARY geotiff REQUIRED)
 add_library(GeoTIFF::GeoTIFF INTERFACE IMPORTED GLOBAL)
 target_include_directories(GeoTIFF::GeoTIFF INTERFACE ${GEOTIFF_INCLUDE_DIR})
 target_link_libraries(GeoTIFF::GeoTIFF INTERFACE ${GEOTIFF_LIBRARY} PkgConfig::TIFF PkgConfig::PROJ)
-
-find_path(SQUISH_INCLUDE_DIR squish.h REQUIRED)
-find_library(SQUISH_LIBRARY squish REQUIRED)
-add_library(Squish::Squish INTERFACE IMPORTED GLOBAL)
-target_include_directories(Squish::Squish INTERFACE ${SQUISH_INCLUDE_DIR})
-target_link_libraries(Squish::Squish INTERFACE ${SQUISH_LIBRARY})
