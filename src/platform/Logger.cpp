@@ -2,13 +2,16 @@
 
 #include "platform/Platform.h"
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <mutex>
 #include <string_view>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace logger {
 namespace {
@@ -21,7 +24,66 @@ constexpr std::string_view INFO = "i: ";
 constexpr std::string_view WARNING = "w: ";
 constexpr std::string_view ERROR = "e: ";
 
-std::ofstream logFile;
+// The log file, written through its descriptor. It is opened without following a link, so that one planted at
+// its name neither has its target truncated nor receives the log.
+class LogFile {
+public:
+    LogFile() = default;
+    LogFile(const LogFile&) = delete;
+    LogFile& operator=(const LogFile&) = delete;
+    ~LogFile() { close(); }
+
+    enum class Opened { YES, NO, REFUSED_LINK };
+
+    Opened open(const std::string& path) {
+        close();
+        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            return Opened::YES;
+        }
+        struct stat link {};
+        const bool isLink = errno == ELOOP && ::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode);
+        return isLink ? Opened::REFUSED_LINK : Opened::NO;
+    }
+
+    bool isOpen() const { return fd >= 0; }
+
+    bool write(std::string_view text) {
+        while (!text.empty()) {
+            const ssize_t written = ::write(fd, text.data(), text.size());
+            if (written > 0) {
+                text.remove_prefix(static_cast<size_t>(written));
+            } else if (written == 0 || errno != EINTR) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // Removes the name only while it still is this very file: whatever has taken its place since is left alone.
+    void closeAndRemove(const std::string& path) {
+        struct stat opened {};
+        struct stat named {};
+        const bool same = ::fstat(fd, &opened) == 0 && ::lstat(path.c_str(), &named) == 0 && S_ISREG(named.st_mode) &&
+                          named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
+        if (same) {
+            ::unlink(path.c_str());
+        }
+        close();
+    }
+
+    void close() {
+        if (fd >= 0) {
+            ::close(fd);
+            fd = -1;
+        }
+    }
+
+private:
+    int fd = -1;
+};
+
+LogFile logFile;
 std::string logPath;
 // Whether a line has reached the file since init; a file that never took one is not left behind.
 bool fileHoldsLines = false;
@@ -42,7 +104,7 @@ void writeToStreams(const std::string& time, std::string_view text, bool toStdEr
 
 ORVIX_PRINTF(2, 0) void log(std::string_view prefix, const char* format, va_list args) {
     std::lock_guard<std::mutex> lock(logMutex);
-    const bool toFile = logFile.is_open() && logFile.good();
+    const bool toFile = logFile.isOpen();
     const bool toStdErr = initialized && !toFile;
     if (!toFile && !toStdErr && !toStdOut) {
         return;
@@ -58,17 +120,16 @@ ORVIX_PRINTF(2, 0) void log(std::string_view prefix, const char* format, va_list
         writeToStreams(time, text, toStdErr);
         return;
     }
-    logFile << time << ' ' << text << std::endl;
-    if (logFile.good()) {
+    if (logFile.write(time + ' ' + text + '\n')) {
         fileHoldsLines = true;
         writeToStreams(time, text, false);
         return;
     }
     // A full disk, say: this line and every later one go to standard error.
-    logFile.close();
-    if (!fileHoldsLines) {
-        std::error_code ignored;
-        std::filesystem::remove(logPath, ignored);
+    if (fileHoldsLines) {
+        logFile.close();
+    } else {
+        logFile.closeAndRemove(logPath);
     }
     writeToStreams(time, text, true);
     writeToStreams(time, std::string(WARNING) + "Cannot write the log file " + logPath + ", logging to standard error",
@@ -95,19 +156,21 @@ void logLocated(LevelFunction level, const char* file, const char* function, int
 } // namespace
 
 void init(const std::string& directory) {
-    bool opened = false;
+    auto opened = LogFile::Opened::NO;
     std::string path;
     {
         std::lock_guard<std::mutex> lock(logMutex);
         logPath = directory + "Orvix.log";
-        logFile = std::ofstream(logPath);
-        opened = logFile.good();
+        opened = logFile.open(logPath);
         fileHoldsLines = false;
         initialized = true;
         path = logPath;
     }
     info("Orvix logger initialized");
-    if (!opened) {
+    if (opened == LogFile::Opened::REFUSED_LINK) {
+        // A link there is left as it is: it is not the logger's to remove.
+        warn("Cannot write the log file %s: refusing a symbolic link, logging to standard error", path.c_str());
+    } else if (opened == LogFile::Opened::NO) {
         warn("Cannot write the log file %s, logging to standard error", path.c_str());
     }
 }

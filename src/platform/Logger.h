@@ -1,5 +1,5 @@
 // The single diagnostic channel: time-stamped lines in "Orvix.log", optionally mirrored to stdout.
-// When the file cannot be opened or written, the lines go to standard error instead.
+// When the file cannot be opened or written, or its name is a link, the lines go to standard error instead.
 #pragma once
 
 #include <cstdarg>

@@ -36,6 +36,47 @@ private:
     int saved = dup(STDERR_FILENO);
 };
 
+// Standard error into a pipe, which no file size limit reaches; it holds as much as the pipe's buffer.
+class StandardErrorToPipe {
+public:
+    StandardErrorToPipe() {
+        if (pipe2(ends, O_CLOEXEC) != 0) {
+            throw std::runtime_error("Couldn't make a pipe");
+        }
+        dup2(ends[1], STDERR_FILENO);
+        close(ends[1]);
+    }
+    ~StandardErrorToPipe() {
+        restore();
+        close(ends[0]);
+    }
+    StandardErrorToPipe(const StandardErrorToPipe&) = delete;
+    StandardErrorToPipe& operator=(const StandardErrorToPipe&) = delete;
+
+    // What was written so far; standard error is its own again afterwards.
+    std::string text() {
+        restore();
+        std::string written;
+        char chunk[4096];
+        for (ssize_t got; (got = read(ends[0], chunk, sizeof(chunk))) > 0;) {
+            written.append(chunk, static_cast<size_t>(got));
+        }
+        return written;
+    }
+
+private:
+    void restore() {
+        if (saved >= 0) {
+            dup2(saved, STDERR_FILENO);
+            close(saved);
+            saved = -1;
+        }
+    }
+
+    int saved = dup(STDERR_FILENO);
+    int ends[2] = {-1, -1};
+};
+
 } // namespace
 
 TEST(Logger, StartsAFreshFileAndMirrorsItToStandardOutput) {
@@ -78,11 +119,13 @@ TEST(Logger, WritesToStandardErrorWhenTheDiskIsFull) {
     const std::string file = dir.path() + "Orvix.log";
     {
         // Opens as a file on a full disk does, and takes no byte: nothing of it is left behind.
-        fs::create_symlink("/dev/full", file);
-        testing::internal::CaptureStderr();
-        logger::init(dir.path());
-        logger::error("not lost");
-        EXPECT_THAT(testing::internal::GetCapturedStderr(),
+        StandardErrorToPipe standardError;
+        {
+            const test::FileSizeLimit full(0);
+            logger::init(dir.path());
+            logger::error("not lost");
+        }
+        EXPECT_THAT(standardError.text(),
                     testing::MatchesRegex(time + " i: Orvix logger initialized\n" + time +
                                           " w: Cannot write the log file " + file + ", logging to standard error\n" +
                                           time + " e: not lost\n"));
@@ -90,7 +133,6 @@ TEST(Logger, WritesToStandardErrorWhenTheDiskIsFull) {
     }
     {
         // A disk that fills up later keeps the lines written before. Standard error may be a file as well.
-        fs::remove(file);
         logger::init(dir.path());
         const std::string written = test::readFile(file);
         const StandardErrorToNowhere quiet;
@@ -99,6 +141,30 @@ TEST(Logger, WritesToStandardErrorWhenTheDiskIsFull) {
         logger::error("after it");
     }
     EXPECT_THAT(test::readFile(file), testing::MatchesRegex(time + " i: Orvix logger initialized\n"));
+}
+
+TEST(Logger, NeverWritesThroughALinkAtItsFile) {
+    const std::string time = "[0-2][0-9]:[0-5][0-9]:[0-6][0-9]";
+    test::TempDir dir;
+    const std::string file = dir.path() + "Orvix.log";
+    const std::string target = dir.write("settings.json", "{\"kept\": true}\n");
+    const std::string nowhere = dir.path() + "created";
+    const std::pair<const char*, std::string> cases[] = {{"a link to a file", target}, {"a link to nowhere", nowhere}};
+    for (const auto& [name, linked] : cases) {
+        fs::create_symlink(linked, file);
+        testing::internal::CaptureStderr();
+        logger::init(dir.path());
+        logger::error("not lost");
+        EXPECT_THAT(testing::internal::GetCapturedStderr(),
+                    testing::MatchesRegex(
+                        time + " i: Orvix logger initialized\n" + time + " w: Cannot write the log file " + file +
+                        ": refusing a symbolic link, logging to standard error\n" + time + " e: not lost\n"))
+            << name;
+        EXPECT_TRUE(fs::is_symlink(file)) << name;
+        fs::remove(file);
+    }
+    EXPECT_EQ(test::readFile(target), "{\"kept\": true}\n");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(nowhere)));
 }
 
 TEST(Logger, PrefixesLevelsAndSourceLocations) {
