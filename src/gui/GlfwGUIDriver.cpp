@@ -253,6 +253,15 @@ void GlfwGUIDriver::onMouseButton(int button, int action) {
     if (button != GLFW_MOUSE_BUTTON_LEFT) {
         return;
     }
+    // GLFW on X11 takes a motion that ends on the window's top-left pixel for the echo of a warp of its own and
+    // drops it, so there the window system is asked. Elsewhere the last motion reported stays the place of the
+    // click: the pointer may have moved on since the click was queued.
+    double x = 0;
+    double y = 0;
+    glfwGetCursorPos(window, &x, &y);
+    if (x == 0 && y == 0) {
+        onCursorMove(x, y);
+    }
     const bool pressed = action == GLFW_PRESS;
     pushButtonChange({mouseX, mouseY, pressed});
     mousePressed = pressed;

@@ -117,6 +117,36 @@ TEST_F(GlfwGUIDriverTest, KeepsALeftClickThatIsOverBeforeItIsRead) {
     EXPECT_FALSE(driver.popButtonChange());
 }
 
+TEST_F(GlfwGUIDriverTest, PlacesAClickOnTheTopLeftPixelThere) {
+    // GLFW drops a motion event that ends on the window's top-left pixel: the click there must not land where
+    // the pointer was reported last.
+    std::vector<orvix::PointerState> clicks;
+    const auto clickHere = [&] {
+        DesktopWindow::xdotool("click 1");
+        const size_t expected = clicks.size() + 2;
+        return handleEventsUntil([&] {
+            while (const auto change = driver.popButtonChange()) {
+                clicks.push_back(*change);
+            }
+            return clicks.size() >= expected;
+        });
+    };
+    const std::pair<int, int> starts[] = {{300, 300}, {2, 2}, {1197, 717}};
+    for (const auto& [x, y] : starts) {
+        const int guiX = x * 2 / 3;
+        const int guiY = y * 2 / 3;
+        clicks.clear();
+        ASSERT_TRUE(movesPointerTo(x, y, guiX, guiY));
+        ASSERT_TRUE(clickHere());
+        window->moveMouse(0, 0);
+        ASSERT_TRUE(clickHere());
+        EXPECT_THAT(clicks, ElementsAre(FieldsAre(guiX, guiY, true), FieldsAre(guiX, guiY, false),
+                                        FieldsAre(0, 0, true), FieldsAre(0, 0, false)))
+            << "from " << x << ", " << y;
+        EXPECT_THAT(pointer(), FieldsAre(0, 0, false));
+    }
+}
+
 TEST_F(GlfwGUIDriverTest, HandsOutTheLastWheelStepOnce) {
     const std::pair<const char*, int> cases[] = {{"click 4", 1}, {"click 4 click 5", -1}, {"click 4 click 6", 0}};
     int mark = 0;
