@@ -282,8 +282,12 @@ void OverlayedILSLocalizer::drawText(bool detailed) {
     }
     const std::string type = std::string(localizer->isLocalizerOnly() ? "LOC" : "ILS") + (fix->getDME() ? "/DME" : "");
     const double magnetic = localizer->getRunwayHeadingMagnetic();
-    const std::string course =
-        std::isnan(magnetic) ? "" : platform::formatString("%03d", static_cast<int>(std::floor(magnetic + 0.5)));
+    std::string course;
+    if (!std::isnan(magnetic)) {
+        // Courses are written from 001 to 360: north is 360, never 000.
+        const int degrees = static_cast<int>(std::floor(magnetic + 0.5));
+        course = platform::formatString("%03d", degrees == 0 ? 360 : degrees);
+    }
     drawNavTextBox(overlayHelper, type, fix->getID(), localizer->getFrequency().getFrequencyString(false), hotspotX,
                    hotspotY, ILS_COLOR, course);
 }

@@ -481,6 +481,10 @@ TEST_F(OverlayedNodes, LocalizerLabelsNameTheirKindAndCourse) {
         {true, false, 359.6, "LOC", "360"},
         {false, true, 5, "ILS/DME", "005"},
         {true, true, NAN, "LOC/DME", ""},
+        // North is 360, never 000.
+        {false, false, 0, "ILS", "360"},
+        {false, false, 0.4, "ILS", "360"},
+        {false, false, -0.4, "ILS", "360"},
     };
     for (const auto& c : cases) {
         auto fix = fixAt(300, 200, "IHH");

@@ -60,11 +60,16 @@ std::shared_ptr<Window> createTabWindow(const std::shared_ptr<Page>& page, const
     return window;
 }
 
-// Courses are shown from 0 to 359, whichever way the variation moved them.
+// Courses are written from 1 to 360 whichever way the variation moved them: north is 360, never 0.
 std::string toCourseText(double degrees) {
     double course = std::fmod(degrees, 360.0);
     if (course < 0) {
         course += 360;
+    }
+    // Rounded as the stream would write it, so that a course just past north reads 360 as well.
+    course = std::nearbyint(course);
+    if (course == 0) {
+        course = 360;
     }
     std::ostringstream text;
     text.setf(std::ios::fixed);

@@ -124,6 +124,8 @@ TEST_F(AirportAppTest, SectionsOfAirportsWithLittleData) {
         {"XNTH", "Northon",
          {"  36 ILS-cat-I (ID INTH on 108.10 MHz), CRS 5\u00b0 mag, 10944 ft, Concrete\n\n"
           "No weather information available"}},
+        // North is 360, also when the variation turns a course just past it.
+        {"XZER", "Zeroton", {"  36 ILS-cat-I (ID IZER on 108.30 MHz), CRS 360\u00b0 mag, "}},
         {"XHEL", "Heli Hospital", {"Heli Hospital, elevation 12 ft AMSL\nATC Frequencies\n\nNo runways\n\nNo weather information available"}},
     };
     startAirports(true, "1100");
@@ -136,6 +138,14 @@ TEST_F(AirportAppTest, SectionsOfAirportsWithLittleData) {
             EXPECT_NE(text.find(fragment), std::string::npos) << fragment << "\nin\n" << text;
         }
     }
+}
+
+TEST_F(AirportAppTest, TheNavaidFilesCourseOfNorthIs360) {
+    startAirports();
+    search("XZER");
+    ASSERT_TRUE(waitForAirport("Zeroton"));
+    const std::string text = airportText();
+    EXPECT_NE(text.find("  36 ILS-cat-I (ID IZER on 108.30 MHz), CRS 360\u00b0 mag, "), std::string::npos) << text;
 }
 
 TEST_F(AirportAppTest, SearchResultsAreOfferedWithNext) {
