@@ -27,7 +27,8 @@ public:
     // The same, until the function returns false.
     void eachLineWhile(const std::function<bool()>& fn);
 
-    int getLineNumber() const { return reader.getLineNumber(); }
+    int64_t getLineNumber() const { return reader.getLineNumber(); }
+    void setFirstLineNumber(int64_t number) { reader.setFirstLineNumber(number); }
     uint64_t getLineOffset() const { return reader.getLineOffset(); }
 
     void skipWhiteSpace();

@@ -26,6 +26,7 @@ LineReader::LineReader(const std::string& file, uint64_t offset) : LineReader(fi
     // The rest of the line before the offset goes; it is empty when a line ends just before it.
     stream.seekg(static_cast<std::streamoff>(offset - 1));
     unreadOffset = offset - 1;
+    atFileStart = false;
     lineNumber = 1;
     next();
 }
@@ -47,7 +48,7 @@ uint64_t LineReader::getSizeIfSplittable(const std::string& file) {
 }
 
 std::optional<std::string_view> LineReader::next(bool loneCrEndsLine) {
-    const bool isFirstLine = lineNumber == 0;
+    const bool isFirstLine = atFileStart;
     const bool stopAtCr = loneCrEndsLine || hasCrLineEnds || isFirstLine;
 
     // The byte after the line end is needed too: it may be the LF of a CR LF.
@@ -74,6 +75,7 @@ std::optional<std::string_view> LineReader::next(bool loneCrEndsLine) {
             line.remove_prefix(BYTE_ORDER_MARK.size());
         }
         hasCrLineEnds = !isCrLf && !ending.empty() && ending.front() == '\r';
+        atFileStart = false;
     }
     if (!line.empty() && line.back() == '\r') {
         line.remove_suffix(1);

@@ -26,8 +26,12 @@ public:
     // The line without its end, valid until the next call; nothing at the end of the file or after a read error.
     std::optional<std::string_view> next(bool loneCrEndsLine = false);
 
-    // Of the line last returned, counting from 1.
-    int getLineNumber() const { return lineNumber; }
+    // Of the line last returned, counting from 1 or the number set. In 64 bits: a file may hold more lines than an
+    // int counts.
+    int64_t getLineNumber() const { return lineNumber; }
+
+    // Before the first line is read: the number that it gets.
+    void setFirstLineNumber(int64_t number) { lineNumber = number - 1; }
 
     // Where in the file the line last returned begins.
     uint64_t getLineOffset() const { return lineOffset; }
@@ -41,7 +45,8 @@ private:
     std::string_view unread;
     uint64_t unreadOffset = 0;
     uint64_t lineOffset = 0;
-    int lineNumber = 0;
+    int64_t lineNumber = 0;
+    bool atFileStart = true;
     bool hasCrLineEnds = false;
 };
 

@@ -2,6 +2,8 @@
 
 #include "platform/Logger.h"
 
+#include <cinttypes>
+
 namespace xdata {
 namespace {
 
@@ -27,8 +29,8 @@ void UserFixParser::parseLine() {
 
     const int type = static_cast<int>(fix.type);
     if (!parseFields(fix)) {
-        LOG_WARN("Unable to parse userfix @ line %d, type=%d, name='%s', ident='%s', %f, %f", parser.getLineNumber(),
-                 type, fix.name.c_str(), fix.ident.c_str(), fix.latitude, fix.longitude);
+        LOG_WARN("Unable to parse userfix @ line %" PRId64 ", type=%d, name='%s', ident='%s', %f, %f",
+                 parser.getLineNumber(), type, fix.name.c_str(), fix.ident.c_str(), fix.latitude, fix.longitude);
         return;
     }
     LOG_INFO(LOG_EVERY_FIX, "type=%d, name='%s', ident='%s', %f, %f", type, fix.name.c_str(), fix.ident.c_str(),

@@ -23,6 +23,9 @@ public:
 
     void setAcceptor(Acceptor fn) { acceptor = std::move(fn); }
 
+    // Before loading: the number of the file's first line, which identifiers made from line numbers carry.
+    void setFirstLineNumber(int64_t number) { parser.setFirstLineNumber(number); }
+
     // Lines of other types are skipped silently, faulty lines with a warning.
     void loadUserFixes();
 

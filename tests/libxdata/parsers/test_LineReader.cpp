@@ -34,6 +34,20 @@ TEST(LineReader, SplitsAtTheFilesLineEnds) {
     }
 }
 
+TEST(LineReader, CountsOnPastWhatAnIntHolds) {
+    const TempDir dir;
+    // The file's first line is still the one whose byte-order mark goes and whose end sets the others'.
+    xdata::LineReader reader(dir.write("data", std::string("\xEF\xBB\xBF") + "a\r\rb\n"));
+    reader.setFirstLineNumber(2147483647);
+    std::vector<std::pair<std::string, int64_t>> lines;
+    while (const auto line = reader.next()) {
+        lines.emplace_back(*line, reader.getLineNumber());
+    }
+    const std::vector<std::pair<std::string, int64_t>> expected = {
+        {"a", 2147483647}, {"", 2147483648}, {"b", 2147483649}};
+    EXPECT_EQ(lines, expected);
+}
+
 TEST(LineReader, JoinsLinesAndLineEndsThatStraddleItsBlocks) {
     // Whatever power of two the block size is, one of these lengths puts a CR at the end of a block.
     for (size_t block = 4096; block <= 256 * 1024; block *= 2) {

@@ -41,4 +41,18 @@ TEST(UserFixParser, ReportsAFaultyLineAsFarAsItWasRead) {
     }
 }
 
+TEST(UserFixParser, NamesFixesByLineNumbersPastWhatAnIntHolds) {
+    const LogCapture log;
+    const TempDir dir;
+    UserFixParser parser(dir.write("data", "VRP,a,,1,2\nVRP,b,,1,2\nPOI,,,1,2\nPOI,c,,1,2\n"));
+    parser.setFirstLineNumber(2147483647);
+    Lines records;
+    parser.setAcceptor([&](const xdata::UserFixData& fix) { records.push_back(describeRecord(fix)); });
+    parser.loadUserFixes();
+    EXPECT_EQ(records,
+              (Lines{"1|a|USER_FIX_2147483647|1|2", "1|b|USER_FIX_2147483648|1|2", "2|c|USER_FIX_2147483650|1|2"}));
+    EXPECT_THAT(log.lines(), testing::ElementsAre(testing::EndsWith(
+                                 "Unable to parse userfix @ line 2147483649, type=2, name='', ident='', nan, nan")));
+}
+
 } // namespace
