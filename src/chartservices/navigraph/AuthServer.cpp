@@ -110,6 +110,8 @@ public:
     std::string formValue;
     std::map<std::string, std::string> formFields;
     size_t contentLeft = 0;
+    // The digits of the first length given; every further one must repeat them.
+    std::string lengthText;
     size_t headerBytes = 0;
     bool bodyEncoded = false;
     bool requestComplete = false;
@@ -317,20 +319,35 @@ std::string AuthServer::answer(Client& client) {
 }
 
 bool AuthServer::Client::readContentLength() {
-    // Only blanks may surround the digits: a value read only in part would frame the body wrongly.
-    const std::string::size_type begin = headerValue.find_first_not_of(" \t");
-    if (begin == std::string::npos) {
-        rejection = BAD_REQUEST;
-        return false;
-    }
-    const std::string::size_type end = headerValue.find_last_not_of(" \t");
-    size_t length = 0;
-    for (std::string::size_type i = begin; i <= end; i++) {
-        const char c = headerValue[i];
-        if (c < '0' || c > '9') {
+    // Several lengths, in one header as a list or in repeated headers, frame the body only when
+    // they are the same: taking any one of differing values could read another body than a
+    // proxy or the browser meant. Only blanks may surround the digits: a value read only in part
+    // would frame the body wrongly.
+    std::string::size_type start = 0;
+    for (;;) {
+        const std::string::size_type comma = headerValue.find(',', start);
+        const std::string element =
+            headerValue.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        const std::string::size_type begin = element.find_first_not_of(" \t");
+        if (begin == std::string::npos) {
             rejection = BAD_REQUEST;
             return false;
         }
+        const std::string digits = element.substr(begin, element.find_last_not_of(" \t") - begin + 1);
+        if (digits.find_first_not_of("0123456789") != std::string::npos ||
+            (!lengthText.empty() && digits != lengthText)) {
+            rejection = BAD_REQUEST;
+            return false;
+        }
+        lengthText = digits;
+        if (comma == std::string::npos) {
+            break;
+        }
+        start = comma + 1;
+    }
+
+    size_t length = 0;
+    for (const char c : lengthText) {
         length = length * 10 + static_cast<size_t>(c - '0');
         if (length > MAX_BODY_BYTES) {
             rejection = BODY_TOO_LARGE;

@@ -320,7 +320,9 @@ INSTANTIATE_TEST_SUITE_P(
             BodyCase{"BlanksAroundTheLength", post("a=1", "Content-Length: \t3 "), {{"a", "1"}}},
             BodyCase{"LowerCaseLengthHeader", post("a=1", "content-length: 3"), {{"a", "1"}}},
             BodyCase{"MixedCaseLengthHeader", post("a=1", "CONTENT-length: 3"), {{"a", "1"}}},
-            BodyCase{"NoLengthHeaderGivesNoBody", post("a=1", "X-Other: 1"), {}}),
+            BodyCase{"NoLengthHeaderGivesNoBody", post("a=1", "X-Other: 1"), {}},
+            BodyCase{"SameLengthRepeatedAndListed", post("a=1&b=2", "Content-Length: 3\r\ncontent-length: 3 ,\t3"),
+                     {{"a", "1"}}}),
         testing::Bool()),
     [](const testing::TestParamInfo<AuthServerForms::ParamType>& info) {
         return std::get<0>(info.param).name + (std::get<1>(info.param) ? "ByteByByte" : "AtOnce");
@@ -376,12 +378,43 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"LengthWithTrailingText", post("a=1", "Content-Length: 3x"), BAD_REQUEST},
         RefusedCase{"LengthOfTwoNumbers", post("a=1", "Content-Length: 1 2"), BAD_REQUEST},
         RefusedCase{"BodyShorterThanLength", post("a=1&b=2", "Content-Length: 20"), BAD_REQUEST},
+        RefusedCase{"TwoDifferentLengths", post("a=1&b=2", "Content-Length: 3\r\nContent-Length: 7"), BAD_REQUEST},
+        RefusedCase{"ALaterLengthDiffers",
+                    post("a=1&b=2", "Content-Length: 7\r\ncontent-length: 7\r\nContent-Length: 3"), BAD_REQUEST},
         RefusedCase{"HeaderCutShort", "POST / HTTP/1.1\r\nContent-Length: 3\r\n", BAD_REQUEST},
         RefusedCase{"ChunkedPost", "POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n3\r\na=1\r\n0\r\n\r\n",
                     LENGTH_REQUIRED},
         RefusedCase{"ChunkedPostWithALength", post("3\r\na=1\r\n0\r\n\r\n", "transfer-encoding: chunked\r\nContent-Length: 3"),
                     LENGTH_REQUIRED}),
     [](const testing::TestParamInfo<RefusedCase>& info) { return info.param.name; });
+
+TEST(AuthServer, ALengthListFramesTheBodyOnlyWhenAllItsValuesAgree) {
+    const struct {
+        const char* lengthLine;
+        bool taken;
+    } cases[] = {
+        {"Content-Length: 3, 3", true},
+        {"Content-Length: 3,3,3", true},
+        {"Content-Length: 3, 7", false},
+        {"Content-Length: 7, 3", false},
+        {"Content-Length: 3\r\nContent-Length: 3, 7", false},
+        {"Content-Length: 3,", false},
+        {"Content-Length: , 3", false},
+        {"Content-Length: 3,,3", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lengthLine);
+        Receiver receiver;
+        const std::string reply = roundTrip(receiver.port, post("a=1&b=2", c.lengthLine));
+        if (c.taken) {
+            EXPECT_EQ(reply, SUCCESS);
+            EXPECT_THAT(receiver.forms.all(), testing::ElementsAre(Form{{"a", "1"}}));
+        } else {
+            EXPECT_THAT(reply, testing::StartsWith(BAD_REQUEST + "\r\n"));
+            EXPECT_TRUE(receiver.forms.all().empty());
+        }
+    }
+}
 
 // Sends one byte of a request that never ends every pause, on a thread of its own, until destroyed.
 class Trickler {
