@@ -48,20 +48,20 @@ std::shared_ptr<APICall<ChartList>> ChartService::getChartsFor(const std::string
         ChartList charts;
         std::vector<std::exception_ptr> failures;
         std::string messages;
-        // Beside charts of the other service, a failure says which service it was.
-        const auto failed = [&](const char* service, const std::exception& e) {
-            failures.push_back(std::current_exception());
-            messages += std::string(messages.empty() ? "" : "; ") + service + ": " + e.what();
+        const auto failed = [&](std::exception_ptr failure, const std::string& message) {
+            failures.push_back(std::move(failure));
+            messages += (messages.empty() ? "" : "; ") + message;
         };
+        // Beside charts of the other service, a failure says which service it was.
         const auto ask = [&](const char* service, const std::function<ChartList()>& list) {
             try {
                 const ChartList listed = list();
                 charts.insert(charts.end(), listed.begin(), listed.end());
             } catch (const ChartListError& e) {
                 charts.insert(charts.end(), e.getCharts().begin(), e.getCharts().end());
-                failed(service, e);
+                failed(std::current_exception(), std::string(service) + ": " + e.what());
             } catch (const std::exception& e) {
-                failed(service, e);
+                failed(std::current_exception(), std::string(service) + ": " + e.what());
             }
         };
         if (useNavigraph) {
@@ -69,7 +69,13 @@ std::shared_ptr<APICall<ChartList>> ChartService::getChartsFor(const std::string
                 [&] { return navigraph->hasChartsFor(icao) ? navigraph->getChartsFor(icao) : ChartList{}; });
         }
         if (useChartFox) {
-            ask("ChartFox", [&] { return chartFox->getChartsFor(icao); });
+            if (chartFox->isConfigured()) {
+                ask("ChartFox", [&] { return chartFox->getChartsFor(icao); });
+            } else {
+                // Switched on, but there is no address to ask: it names the service itself.
+                const std::runtime_error notConfigured("ChartFox is not configured.");
+                failed(std::make_exception_ptr(notConfigured), notConfigured.what());
+            }
         }
         if (failures.size() == 1 && charts.empty()) {
             std::rethrow_exception(failures.front());

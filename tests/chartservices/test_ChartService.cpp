@@ -147,6 +147,7 @@ TEST_F(ChartServiceTest, AChartFoxListThatCannotBeHadFailsTheJob) {
         {server.url("/api"), "EDDL", "HTTP status 500"},
         {foreign.url("/api"), "EDDM", "POST error: SSL peer certificate"},
         {closed, "EDDM", "POST error: "},
+        {"", "EDDM", "ChartFox is not configured."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.url);

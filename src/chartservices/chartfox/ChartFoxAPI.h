@@ -24,6 +24,8 @@ public:
     ChartFoxAPI& operator=(const ChartFoxAPI&) = delete;
 
     bool isSupported() const { return true; }
+    // Whether the configuration names the service's address.
+    bool isConfigured() const { return !baseUrl.empty(); }
 
     // The airport's charts, not loaded. A failure is logged and thrown, as an apis::ChartListError
     // when it holds charts read until then; a code that is no airport code is not asked for and

@@ -507,6 +507,15 @@ TEST_F(AirportChartsTest, AChartListThatFailsShowsWhyAndIsAskedForAgain) {
     EXPECT_EQ(chartListRequests(), 3u);
 }
 
+TEST_F(AirportChartsTest, ChartFoxWithoutItsAddressSaysItIsNotConfigured) {
+    online.chartFoxUrl.clear();
+    showCharts();
+    EXPECT_TRUE(gui->waitForText("Error: ChartFox is not configured."));
+    EXPECT_FALSE(gui->shows("Airport ("));
+    EXPECT_FALSE(gui->shows("Loading..."));
+    EXPECT_EQ(server.requestCount(), 0u);
+}
+
 TEST_F(AirportChartsTest, TheWheelScrollsAShownChartListOnly) {
     Entries many;
     for (int i = 1; i <= 12; ++i) {
@@ -864,6 +873,18 @@ TEST_F(AirportNavigraphTest, ChartsOfOneServiceShowWithTheFailureOfTheOther) {
     gui->click(Symbol::LIST);
     ASSERT_TRUE(waitForAirport("Infoport"));
     EXPECT_FALSE(gui->shows("Error:"));
+}
+
+TEST_F(AirportNavigraphTest, ChartFoxWithoutItsAddressIsNamedAboveNavigraphsCharts) {
+    charts.addChartList("XINF", nlohmann::json({{"charts", {approachChart("11-1", "ILS 09", true)}}}).dump());
+    online.chartFoxUrl.clear();
+    ASSERT_NO_FATAL_FAILURE(storeLogin());
+    showCharts();
+    ASSERT_TRUE(gui->waitForText("Approach (1)"));
+    EXPECT_TRUE(gui->shows("Error: ChartFox is not configured."));
+    EXPECT_THAT(textsFrom("Airport (0)"),
+                ElementsAre("Airport (0)", "Arrival (0)", "Departure (0)", "Approach (1)", "Reference (0)"));
+    EXPECT_EQ(server.requestCount(), 0u);
 }
 
 } // namespace
