@@ -127,8 +127,13 @@ void NavigraphAPI::loadCycle() {
 }
 
 void NavigraphAPI::loadCookie() {
+    // The parser quotes what it failed on, and the cookies are the account's key to the tiles:
+    // its message would carry them into the log and the Providers app.
     const std::string body = loginClient->get(serviceUrl("/1/signed_cookies"));
-    const nlohmann::json cookies = nlohmann::json::parse(body);
+    const nlohmann::json cookies = nlohmann::json::parse(body, nullptr, false);
+    if (cookies.is_discarded()) {
+        throw std::runtime_error("Invalid signed cookies");
+    }
     std::map<std::string, std::string> parsed;
     for (const auto& [name, value] : cookies.items()) {
         const std::string text = value.get<std::string>();

@@ -198,6 +198,8 @@ TEST_F(NavigraphAPITest, RefusesACycleOrCookiesThatWouldChangeTheTileRequests) {
         {nullptr, R"({"CloudFront-Policy":"x; Domain=evil.org"})", "Invalid signed cookie"},
         {nullptr, R"({"CloudFront-Policy":"x\r\nX-Evil: 1"})", "Invalid signed cookie"},
         {nullptr, R"({"a=b":"x"})", "Invalid signed cookie"},
+        // Cut short: the parser's own message would quote the cookie.
+        {nullptr, R"({"CloudFront-Signature":"c2lnbmF0dXJl)", "Invalid signed cookies"},
     };
     for (const Case& c : cases) {
         charts.setCycle(c.cycle ? c.cycle : R"({"id":"2401"})");
