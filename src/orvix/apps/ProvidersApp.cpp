@@ -75,9 +75,11 @@ ProvidersApp::ProvidersApp(AppFunctions* api) : App(api) {
 }
 
 bool ProvidersApp::navigraphConfigured() const {
-    // Without them the login address would be a relative one that no browser opens.
+    // Without the address and the client the login address is one that no browser opens; without
+    // the secret the code can't be redeemed, and without the key no ID token can be checked.
     const platform::OnlineConfig& online = api()->getOnlineConfig();
-    return !online.navigraphIdentityUrl.empty() && !online.navigraphClientId.empty();
+    return !online.navigraphIdentityUrl.empty() && !online.navigraphClientId.empty() &&
+           !online.navigraphClientSecret.empty() && !online.navigraphKeyModulus.empty();
 }
 
 void ProvidersApp::resetNavigraphLayout() {
@@ -87,7 +89,9 @@ void ProvidersApp::resetNavigraphLayout() {
     navigraphLabel->setDimensions(navigraphWindow->getContentWidth(), navigraphLabel->getHeight());
     navigraphLabel->alignInTopLeft();
     if (!navigraphConfigured()) {
-        navigraphLabel->setText(notConfiguredText("Navigraph", "\"/Navigraph/identityUrl\" and \"/Navigraph/clientId\""));
+        navigraphLabel->setText(notConfiguredText("Navigraph",
+                                                  "\"/Navigraph/identityUrl\", \"/Navigraph/clientId\", "
+                                                  "\"/Navigraph/clientSecret\" and \"/Navigraph/keyModulus\""));
         actionButton.reset();
         return;
     }

@@ -16,7 +16,7 @@ public:
     ~ProvidersApp() override = default;
 
 private:
-    // Whether config.json names the identity provider and the client.
+    // Whether config.json holds every key the login needs.
     bool navigraphConfigured() const;
     void resetNavigraphLayout();
     void onNavigraphLogin();

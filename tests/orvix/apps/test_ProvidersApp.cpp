@@ -97,7 +97,19 @@ using UnconfiguredProvidersTest = test::TabletTest;
 
 TEST_F(UnconfiguredProvidersTest, TabsSayTheServiceIsNotConfigured) {
     const std::string navigraphMissing =
-        "Navigraph is not configured.\nIt needs \"/Navigraph/identityUrl\" and \"/Navigraph/clientId\" in config.json.";
+        "Navigraph is not configured.\nIt needs \"/Navigraph/identityUrl\", \"/Navigraph/clientId\", "
+        "\"/Navigraph/clientSecret\" and \"/Navigraph/keyModulus\" in config.json.";
+    // The keys of a login that would work, for the rows that leave some of them out.
+    const auto allBut = [](std::function<void(platform::OnlineConfig&)> drop) {
+        return [drop](platform::OnlineConfig& o) {
+            o.navigraphChartsUrl = "https://charts.localhost";
+            o.navigraphIdentityUrl = "https://identity.localhost";
+            o.navigraphClientId = "orvix";
+            o.navigraphClientSecret = "dummy-client-secret";
+            o.navigraphKeyModulus = "AQAB";
+            drop(o);
+        };
+    };
     const std::string chartFoxMissing = "ChartFox is not configured.\nIt needs \"/ChartFox/url\" in config.json.";
     const std::pair<std::string, std::function<void(platform::OnlineConfig&)>> cases[] = {
         {"nothing", [](platform::OnlineConfig&) {}},
@@ -107,6 +119,13 @@ TEST_F(UnconfiguredProvidersTest, TabsSayTheServiceIsNotConfigured) {
              o.navigraphChartsUrl = "https://charts.localhost";
              o.navigraphClientId = "orvix";
          }},
+        {"only the identity address and the client id",
+         [](platform::OnlineConfig& o) {
+             o.navigraphIdentityUrl = "https://identity.localhost";
+             o.navigraphClientId = "orvix";
+         }},
+        {"no client secret", allBut([](platform::OnlineConfig& o) { o.navigraphClientSecret.clear(); })},
+        {"no key modulus", allBut([](platform::OnlineConfig& o) { o.navigraphKeyModulus.clear(); })},
     };
     for (const auto& [name, configure] : cases) {
         SCOPED_TRACE(name);
