@@ -35,8 +35,9 @@ bool NavigraphAPI::hasLoggedInBefore() const {
     return loginClient->canRelogin();
 }
 
-std::string NavigraphAPI::startAuthentication(std::function<void()> onSuccess) {
-    return loginClient->startAuth(std::move(onSuccess));
+std::string NavigraphAPI::startAuthentication(std::function<void()> onSuccess,
+                                              std::function<void(const std::string&)> onFailure) {
+    return loginClient->startAuth(std::move(onSuccess), std::move(onFailure));
 }
 
 void NavigraphAPI::cancelAuth() {

@@ -40,7 +40,9 @@ public:
 
     // GUI thread.
     bool hasLoggedInBefore() const;
-    std::string startAuthentication(std::function<void()> onSuccess);
+    // The login client's startAuth: both functions run on the login receiver's thread.
+    std::string startAuthentication(std::function<void()> onSuccess,
+                                    std::function<void(const std::string&)> onFailure = {});
     void cancelAuth();
     // Forgets the airport list and the chart lists and logs out; the enroute key and the cookies
     // stay for the rest of the run.

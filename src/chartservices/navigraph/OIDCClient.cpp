@@ -122,34 +122,32 @@ void OIDCClient::setCacheDirectory(const std::string& directory) {
     }
 }
 
-std::string OIDCClient::startAuth(std::function<void()> onSuccess) {
-    // The secrets exist before the receiver does, so no reply can meet a half-made login.
+std::string OIDCClient::startAuth(std::function<void()> onSuccess, std::function<void(const std::string&)> onFailure) {
+    // The secrets exist before the receiver does, so no reply can meet a half-made login. They
+    // count only once the receiver of an earlier attempt has been joined: a reply it still serves
+    // meanwhile fails as a stale one, and its failure is not taken for one of this attempt.
+    Pending attempt;
     std::string challenge;
     {
         std::lock_guard<std::mutex> lock(stateMutex);
         successCallback = std::move(onSuccess);
-        pending.codeVerifier = crypto.base64URLEncode(crypto.generateRandom(32));
-        pending.state = crypto.base64URLEncode(crypto.generateRandom(8));
-        pending.nonce = crypto.base64URLEncode(crypto.generateRandom(8));
-        pending.port = 0;
-        challenge = crypto.base64URLEncode(crypto.sha256(pending.codeVerifier));
+        failureCallback = nullptr;
+        wipe(pending);
+        attempt.codeVerifier = crypto.base64URLEncode(crypto.generateRandom(32));
+        attempt.state = crypto.base64URLEncode(crypto.generateRandom(8));
+        attempt.nonce = crypto.base64URLEncode(crypto.generateRandom(8));
+        challenge = crypto.base64URLEncode(crypto.sha256(attempt.codeVerifier));
     }
 
     // Joins the listener of an earlier attempt, which may be waiting for a lock: none is held.
-    int port = 0;
-    try {
-        port = authServer.start();
-    } catch (...) {
-        std::lock_guard<std::mutex> lock(stateMutex);
-        wipe(pending);
-        throw;
-    }
+    attempt.port = authServer.start();
 
     std::lock_guard<std::mutex> lock(stateMutex);
-    pending.port = port;
+    failureCallback = std::move(onFailure);
+    pending = std::move(attempt);
     return identityUrl + "/connect/authorize" + "?scope=" + crypto.urlEncode(SCOPE) +
            "&response_type=" + crypto.urlEncode("code id_token") + "&client_id=" + crypto.urlEncode(clientId) +
-           "&redirect_uri=" + crypto.urlEncode(redirectAddress(port)) + "&response_mode=form_post" +
+           "&redirect_uri=" + crypto.urlEncode(redirectAddress(pending.port)) + "&response_mode=form_post" +
            "&state=" + pending.state + "&nonce=" + pending.nonce + "&code_challenge_method=S256" +
            "&code_challenge=" + challenge;
 }
@@ -237,6 +235,30 @@ void OIDCClient::tryWithRelogin(const std::function<void()>& request) {
 }
 
 void OIDCClient::onAuthReply(const std::map<std::string, std::string>& form) {
+    std::function<void()> onSuccess;
+    try {
+        onSuccess = acceptAuthReply(form);
+    } catch (const std::exception& e) {
+        // Only a login that still waits hears of it: after a cancel or a completed login the
+        // reply is a stale one, answered in the browser alone.
+        std::function<void(const std::string&)> onFailure;
+        {
+            std::lock_guard<std::mutex> lock(stateMutex);
+            if (!pending.state.empty()) {
+                onFailure = failureCallback;
+            }
+        }
+        if (onFailure) {
+            onFailure(e.what());
+        }
+        throw;
+    }
+    if (onSuccess) {
+        onSuccess();
+    }
+}
+
+std::function<void()> OIDCClient::acceptAuthReply(const std::map<std::string, std::string>& form) {
     logger::verbose("Checking phase 1 tokens");
     const auto state = form.find("state");
     if (state == form.end()) {
@@ -304,10 +326,7 @@ void OIDCClient::onAuthReply(const std::map<std::string, std::string>& form) {
         onSuccess = successCallback;
     }
     wipe(attempt);
-    login.unlock();
-    if (onSuccess) {
-        onSuccess();
-    }
+    return onSuccess;
 }
 
 bool OIDCClient::relogin() {

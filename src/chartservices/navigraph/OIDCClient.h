@@ -38,9 +38,12 @@ public:
     // The login file lives in this folder; a stored login there is loaded at once.
     void setCacheDirectory(const std::string& directory);
 
-    // Starts the receiver and returns the address to open in the user's browser. The function
-    // runs on the listener thread once the login completed. GUI thread.
-    std::string startAuth(std::function<void()> onSuccess);
+    // Starts the receiver and returns the address to open in the user's browser. GUI thread.
+    // onSuccess runs on the listener thread once the login completed; onFailure runs there with
+    // the message of each reply that fails while this login waits (the receiver keeps waiting,
+    // and the browser is shown the same message, which holds no secret).
+    std::string startAuth(std::function<void()> onSuccess,
+                          std::function<void(const std::string&)> onFailure = {});
     // Stops waiting for the browser; a late reply is refused.
     void cancelAuth();
 
@@ -76,6 +79,8 @@ private:
     };
 
     void onAuthReply(const std::map<std::string, std::string>& form);
+    // Checks the reply and takes its tokens; returns the success function to run, unlocked.
+    std::function<void()> acceptAuthReply(const std::map<std::string, std::string>& form);
     bool relogin();
     // Checks a token endpoint reply and makes its tokens the login; false when a logout came
     // between (generation). Throws when the subject is not the expected one ("" for any).
@@ -114,6 +119,7 @@ private:
     uint64_t generation = 0;
     Pending pending;
     std::function<void()> successCallback;
+    std::function<void(const std::string&)> failureCallback;
     apis::Crypto crypto;
 
     // Last, so that it is destroyed first: its listener thread is joined while every other

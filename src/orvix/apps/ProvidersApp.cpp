@@ -106,6 +106,7 @@ void ProvidersApp::setActionButton(const std::string& caption, void (ProvidersAp
 }
 
 void ProvidersApp::onNavigraphLogin() {
+    waitingForBrowser = false;
     actionButton.reset();
     navigraphLabel->setText(LOGGING_IN_TEXT);
 
@@ -119,11 +120,8 @@ void ProvidersApp::onNavigraphLogin() {
             api()->executeLater([this] { onAuthRequired(); });
         } catch (const std::exception& e) {
             const std::string message = e.what();
-            api()->executeLater([this, message] {
-                navigraphLabel->setTextFormatted("Error: %s", message.c_str());
-                // A server that was down at start-up may answer now: let the pilot try again.
-                setActionButton(LINK_BUTTON, &ProvidersApp::onNavigraphLogin);
-            });
+            logger::warn("Navigraph login failed: %s", message.c_str());
+            api()->executeLater([this, message] { onLoginFailed(message); });
         }
     });
     api()->getChartService()->submitCall(call);
@@ -134,17 +132,35 @@ void ProvidersApp::onAuthRequired() {
     setActionButton("Open Browser", &ProvidersApp::onStartAuth);
 }
 
+void ProvidersApp::onLoginFailed(const std::string& message) {
+    navigraphLabel->setTextFormatted("Error: %s", message.c_str());
+    // A server that was down at start-up may answer now: let the pilot try again.
+    setActionButton(LINK_BUTTON, &ProvidersApp::onNavigraphLogin);
+}
+
 void ProvidersApp::onStartAuth() {
-    // The success function runs on the login receiver's thread.
+    // Both functions run on the login receiver's thread.
     const std::string link = api()->getChartService()->getNavigraph()->startAuthentication(
-        [this] { api()->executeLater([this] { onNavigraphLogin(); }); });
+        [this] { api()->executeLater([this] { onNavigraphLogin(); }); },
+        [this](const std::string& message) {
+            logger::warn("Navigraph login failed: %s", message.c_str());
+            api()->executeLater([this, message] {
+                // The pilot may have cancelled since.
+                if (waitingForBrowser) {
+                    waitingForBrowser = false;
+                    onLoginFailed(message);
+                }
+            });
+        });
     platform::openBrowser(link);
     logger::info("Navigraph login link: %s", link.c_str());
     navigraphLabel->setText(WAITING_TEXT);
     setActionButton("Cancel", &ProvidersApp::onCancelLoginButton);
+    waitingForBrowser = true;
 }
 
 void ProvidersApp::onCancelLoginButton() {
+    waitingForBrowser = false;
     api()->getChartService()->getNavigraph()->cancelAuth();
     resetNavigraphLayout();
 }

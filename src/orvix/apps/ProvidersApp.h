@@ -24,6 +24,8 @@ private:
     void onStartAuth();
     void onCancelLoginButton();
     void onAuthSuccess();
+    // A login that failed, in the job or in the browser's reply: shown, and offered again.
+    void onLoginFailed(const std::string& message);
     void onLogoutButton();
     // Replaces the action button by one whose click posts the step: the step destroys it.
     void setActionButton(const std::string& caption, void (ProvidersApp::*step)());
@@ -44,6 +46,8 @@ private:
     std::shared_ptr<Button> donateButton;
     // Says why Donate can't open anything; made on the first such click.
     std::shared_ptr<Label> chartFoxStatus;
+    // Between "Open Browser" and the reply, cancel or next step: only then is a failed reply shown.
+    bool waitingForBrowser = false;
 };
 
 } // namespace orvix

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <future>
+#include <mutex>
 #include <regex>
 #include <thread>
 
@@ -354,6 +355,52 @@ TEST_F(OIDCClientTest, AReplyThatFailsIsAnsweredAndTheReceiverWaitsForTheRightOn
     EXPECT_EQ(successes, 1);
     // The link works once: the state was used up.
     EXPECT_THROW(browser.submit(form), std::runtime_error) << "the receiver ended";
+}
+
+TEST_F(OIDCClientTest, RepliesThatFailWhileTheLoginWaitsAreReportedWithTheirMessage) {
+    std::mutex mutex;
+    std::vector<std::string> reported;
+    const auto start = [&] {
+        return client->startAuth([this] { ++successes; },
+                                 [&](const std::string& message) {
+                                     std::lock_guard<std::mutex> lock(mutex);
+                                     reported.push_back(message);
+                                 });
+    };
+    const auto reports = [&] {
+        std::lock_guard<std::mutex> lock(mutex);
+        return reported;
+    };
+
+    const test::FakeBrowser::Form form = browser.open(start());
+    test::FakeBrowser::Form changed = form;
+    changed.fields.at("state") += "x";
+    EXPECT_EQ(browser.submit(changed).body, ERROR_PAGE + "Invalid state, the link only works once!");
+    changed = form;
+    changed.fields.erase("code");
+    EXPECT_EQ(browser.submit(changed).body, ERROR_PAGE + "No auth code");
+    provider.failTokenRequests(Failure::Unavailable);
+    EXPECT_EQ(browser.submit(form).body, ERROR_PAGE + "HTTP status 503");
+    EXPECT_THAT(reports(), testing::ElementsAre("Invalid state, the link only works once!", "No auth code",
+                                                "HTTP status 503"));
+    EXPECT_EQ(successes, 0);
+
+    // A success is no failure.
+    provider.failTokenRequests(Failure::None);
+    const test::FakeBrowser::Form retried = browser.open(start());
+    EXPECT_EQ(browser.submit(retried).body, SUCCESS_PAGE);
+    EXPECT_EQ(successes, 1);
+    EXPECT_EQ(reports().size(), 3u);
+
+    // Once cancelled, nothing waits: a late reply is answered in the browser alone.
+    const test::FakeBrowser::Form late = browser.open(start());
+    client->cancelAuth();
+    try {
+        EXPECT_NE(browser.submit(late).body, SUCCESS_PAGE);
+    } catch (const std::runtime_error&) {
+        // the receiver had already ended
+    }
+    EXPECT_EQ(reports().size(), 3u);
 }
 
 TEST_F(OIDCClientTest, TamperedOrStaleFrontChannelTokensAreRefused) {

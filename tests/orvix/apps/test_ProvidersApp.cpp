@@ -307,6 +307,89 @@ TEST_F(NavigraphTabTest, CancelWhileWaitingStopsTheReceiverAndReturnsToNotLinked
     EXPECT_FALSE(platform::fileExists(loginFolder + "login.orvixcrypt"));
 }
 
+// A reply that fails in the receiver is named in the browser, in the tab and in the log, and the
+// tab offers the login again.
+TEST_F(NavigraphTabTest, AReplyThatFailsInTheReceiverIsShownAndLoggedWithTheButtonBack) {
+    const test::FakeOpenIDProvider other;
+    using Failure = test::FakeOpenIDProvider::TokenFailure;
+    const struct {
+        const char* name;
+        std::function<void()> configure;
+        std::function<void(test::FakeBrowser::Form&)> tamper;
+        std::string message;
+    } cases[] = {
+        {"a key modulus that is no key", [&] { online.navigraphKeyModulus = "AQAB"; }, {}, "Invalid RSA key"},
+        {"the key of another provider",
+         [&] { online.navigraphKeyModulus = other.onlineConfig().navigraphKeyModulus; }, {}, "Invalid RS256 signature"},
+        {"a changed state", {}, [](test::FakeBrowser::Form& form) { form.fields.at("state") += "x"; },
+         "Invalid state, the link only works once!"},
+        {"a token endpoint that is down", [&] { provider.failTokenRequests(Failure::Unavailable); }, {},
+         "HTTP status 503"},
+        {"a token reply that is no JSON", [&] { provider.failTokenRequests(Failure::Garbage); }, {},
+         "Invalid token reply"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        online = charts.addTo(provider.onlineConfig());
+        provider.failTokenRequests(Failure::None);
+        if (c.configure) {
+            c.configure();
+        }
+        std::filesystem::remove(opened);
+        start();
+        openTab();
+        gui->click("Link Navigraph Account");
+        ASSERT_TRUE(gui->waitForText(LINKING_REQUIRED));
+        gui->click("Open Browser");
+        ASSERT_TRUE(gui->waitForText(WAITING));
+
+        const test::FakeBrowser browser(online);
+        test::FakeBrowser::Form form = browser.open(openedLink());
+        if (c.tamper) {
+            c.tamper(form);
+        }
+        const test::FakeBrowser::Answer answer = browser.submit(form);
+        EXPECT_EQ(answer.status, 500);
+        EXPECT_EQ(answer.body, "Orvix Error: " + c.message);
+
+        EXPECT_TRUE(gui->waitForText("Error: " + c.message));
+        EXPECT_TRUE(gui->waitForText("Link Navigraph Account"));
+        EXPECT_FALSE(gui->shows(WAITING));
+        EXPECT_FALSE(gui->shows("Cancel"));
+        EXPECT_THAT(log.lines(), testing::Contains("w: Navigraph login failed: " + c.message));
+        // What the browser carried stays out of the log and the app (the state is in the link
+        // that the log offers for a browser that didn't start).
+        for (const char* field : {"code", "id_token"}) {
+            const std::string& secret = form.fields.at(field);
+            EXPECT_EQ(log.count(secret), 0) << field;
+            for (const std::string& text : gui->visibleTexts()) {
+                EXPECT_THAT(text, Not(HasSubstr(secret))) << field;
+            }
+        }
+
+        // The button starts the login again.
+        gui->click("Link Navigraph Account");
+        EXPECT_TRUE(gui->waitForText(LINKING_REQUIRED));
+        stop();
+    }
+}
+
+TEST_F(NavigraphTabTest, ALoginThatFailsAfterTheBrowserIsShownAndLogged) {
+    charts.setCycle("no json");
+    start();
+    openTab();
+    gui->click("Link Navigraph Account");
+    ASSERT_TRUE(gui->waitForText(LINKING_REQUIRED));
+    gui->click("Open Browser");
+    ASSERT_TRUE(gui->waitForText(WAITING));
+    ASSERT_EQ(test::FakeBrowser(online).login(openedLink()).status, 200);
+
+    ASSERT_TRUE(gui->waitForText("Error: [json.exception.parse_error"));
+    EXPECT_TRUE(gui->waitForText("Link Navigraph Account"));
+    EXPECT_THAT(log.lines(),
+                testing::Contains(testing::StartsWith("w: Navigraph login failed: [json.exception.parse_error")));
+}
+
 TEST_F(NavigraphTabTest, AnErrorAtStartUpIsShownAndCanBeRetried) {
     ASSERT_NO_FATAL_FAILURE(storeLogin());
     charts.setCycle("no json");
