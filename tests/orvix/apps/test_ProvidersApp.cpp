@@ -179,6 +179,15 @@ protected:
         return link;
     }
 
+    // Opens the tab and starts a browser login, from the not-linked state.
+    void openTheBrowser() {
+        openTab();
+        gui->click("Link Navigraph Account");
+        ASSERT_TRUE(gui->waitForText(LINKING_REQUIRED));
+        gui->click("Open Browser");
+        ASSERT_TRUE(gui->waitForText(WAITING));
+    }
+
     // Links the account through the tab, from the linking-required state.
     void linkThroughTheBrowser() {
         gui->click("Open Browser");
@@ -281,11 +290,7 @@ TEST_F(NavigraphTabTest, AnExpiredLoginAsksForTheBrowserAgain) {
 
 TEST_F(NavigraphTabTest, CancelWhileWaitingStopsTheReceiverAndReturnsToNotLinked) {
     start();
-    openTab();
-    gui->click("Link Navigraph Account");
-    ASSERT_TRUE(gui->waitForText(LINKING_REQUIRED));
-    gui->click("Open Browser");
-    ASSERT_TRUE(gui->waitForText(WAITING));
+    ASSERT_NO_FATAL_FAILURE(openTheBrowser());
     const std::string link = openedLink();
     gui->click("Cancel");
     ASSERT_TRUE(gui->waitForText(NOT_LINKED));
@@ -337,11 +342,7 @@ TEST_F(NavigraphTabTest, AReplyThatFailsInTheReceiverIsShownAndLoggedWithTheButt
         }
         std::filesystem::remove(opened);
         start();
-        openTab();
-        gui->click("Link Navigraph Account");
-        ASSERT_TRUE(gui->waitForText(LINKING_REQUIRED));
-        gui->click("Open Browser");
-        ASSERT_TRUE(gui->waitForText(WAITING));
+        ASSERT_NO_FATAL_FAILURE(openTheBrowser());
 
         const test::FakeBrowser browser(online);
         test::FakeBrowser::Form form = browser.open(openedLink());
@@ -377,11 +378,7 @@ TEST_F(NavigraphTabTest, AReplyThatFailsInTheReceiverIsShownAndLoggedWithTheButt
 TEST_F(NavigraphTabTest, ALoginThatFailsAfterTheBrowserIsShownAndLogged) {
     charts.setCycle("no json");
     start();
-    openTab();
-    gui->click("Link Navigraph Account");
-    ASSERT_TRUE(gui->waitForText(LINKING_REQUIRED));
-    gui->click("Open Browser");
-    ASSERT_TRUE(gui->waitForText(WAITING));
+    ASSERT_NO_FATAL_FAILURE(openTheBrowser());
     ASSERT_EQ(test::FakeBrowser(online).login(openedLink()).status, 200);
 
     ASSERT_TRUE(gui->waitForText("Error: [json.exception.parse_error"));
