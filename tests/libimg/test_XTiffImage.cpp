@@ -3,10 +3,9 @@
 #include "libimg/support/Views.h"
 #include "mapgen/TiffWriter.h"
 #include "support/Files.h"
+#include "support/Process.h"
 
 #include <gmock/gmock.h>
-
-#include <sys/resource.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -126,13 +125,6 @@ std::string craftedTiff(std::vector<Tag> tags, size_t payload) {
     return bytes;
 }
 
-// The process's peak resident memory in bytes.
-size_t peakMemory() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<size_t>(usage.ru_maxrss) * 1024;
-}
-
 TEST(XTiffImageTest, RefusesAHugeRasterWhoseStripsOrTilesAreNotInTheFile) {
     // 16384 x 16384 pixels of 8-bit grey, stored from byte 8 + 2 + 9 * 12 + 4 = 122 on.
     constexpr uint32_t SIDE = 16384;
@@ -159,7 +151,7 @@ TEST(XTiffImageTest, RefusesAHugeRasterWhoseStripsOrTilesAreNotInTheFile) {
         {"missing tiles", tiles(DATA + 12, 16)},
     };
     const test::TempDir dir;
-    const size_t before = peakMemory();
+    const size_t before = test::peakMemory();
     for (const auto& c : cases) {
         const std::string path = dir.write("crafted.tif", c.bytes);
         ASSERT_LT(c.bytes.size(), 300u);
@@ -169,7 +161,7 @@ TEST(XTiffImageTest, RefusesAHugeRasterWhoseStripsOrTilesAreNotInTheFile) {
         EXPECT_THAT([&] { image.loadFullImage(); }, ThrowsMessage<std::runtime_error>(StrEq("TIFF error")))
             << c.name;
         // The raster would need a gigabyte.
-        EXPECT_LT(peakMemory(), before + (size_t{64} << 20)) << c.name;
+        EXPECT_LT(test::peakMemory(), before + (size_t{64} << 20)) << c.name;
         EXPECT_FALSE(image.isFullImageLoaded());
         EXPECT_EQ(image.getWidth(), 0);
     }

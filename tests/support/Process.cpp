@@ -29,6 +29,12 @@ bool eventually(const std::function<bool()>& condition) {
     return true;
 }
 
+size_t peakMemory() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<size_t>(usage.ru_maxrss) * 1024;
+}
+
 void openssl(const std::string& dir, const std::vector<std::string>& args) {
     std::vector<std::string> all{"openssl"};
     all.insert(all.end(), args.begin(), args.end());

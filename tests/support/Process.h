@@ -4,6 +4,7 @@
 #include "support/Files.h"
 
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -18,6 +19,10 @@ constexpr std::chrono::seconds PATIENCE{60};
 
 // Asks the condition on the calling thread until it holds. False when the patience runs out.
 [[nodiscard]] bool eventually(const std::function<bool()>& condition);
+
+// The process's peak resident memory in bytes. It never goes down; CTest runs each test case in a
+// process of its own.
+size_t peakMemory();
 
 // Runs the openssl command with these arguments, without a shell, and waits for it. Its messages
 // go to "openssl.log" in dir; a run that fails throws, quoting them.
