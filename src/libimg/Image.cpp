@@ -1,6 +1,7 @@
 // Storage, decoding and scaling of img::Image.
 #include "libimg/Image.h"
 
+#include "libimg/PngDecoder.h"
 #include "platform/Platform.h"
 
 #include <stb_image.h>
@@ -40,6 +41,24 @@ std::string sizeRefusal(int width, int height, size_t maxPixels) {
 struct FileCloser {
     void operator()(FILE* file) const { std::fclose(file); }
 };
+
+constexpr size_t FILE_PIECE_SIZE = 64 * 1024;
+
+void checkDecodedSize(int width, int height, size_t maxPixels) {
+    if (const std::string refusal = sizeRefusal(width, height, maxPixels); !refusal.empty()) {
+        throw std::runtime_error(refusal);
+    }
+}
+
+// stb_image decodes into a buffer of its own, which the image then converts. The size is checked
+// again for a file whose header alone could not be read.
+void setDecoded(Image& image, const DecodedPixels& rgba, int width, int height, size_t maxPixels) {
+    if (!rgba) {
+        throw std::runtime_error(decoderReason());
+    }
+    checkDecodedSize(width, height, maxPixels);
+    image.setPixels(rgba.get(), width, height);
+}
 
 } // namespace
 
@@ -117,47 +136,82 @@ void Image::scale(int newWidth, int newHeight) {
 }
 
 void Image::loadImageFile(const std::string& path, size_t maxPixels) {
-    const std::unique_ptr<FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file) {
-        throw std::runtime_error("Couldn't load image " + path + ": can't fopen");
-    }
-    int fileWidth = 0;
-    int fileHeight = 0;
-    // The header alone tells the size; the decoder then starts again from where it began.
-    if (stbi_info_from_file(file.get(), &fileWidth, &fileHeight, nullptr)) {
-        if (const std::string refusal = sizeRefusal(fileWidth, fileHeight, maxPixels); !refusal.empty()) {
-            throw std::runtime_error("Couldn't load image " + path + ": " + refusal);
+    try {
+        const std::unique_ptr<FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+        if (!file) {
+            throw std::runtime_error("can't fopen");
         }
+        uint8_t signature[PngDecoder::SIGNATURE_SIZE];
+        const size_t signatureLength = std::fread(signature, 1, sizeof signature, file.get());
+        if (PngDecoder::hasSignature(signature, signatureLength)) {
+            loadPng(
+                [&](PngDecoder& decoder) {
+                    decoder.feed(signature, signatureLength);
+                    std::vector<uint8_t> piece(FILE_PIECE_SIZE);
+                    while (const size_t length = std::fread(piece.data(), 1, piece.size(), file.get())) {
+                        decoder.feed(piece.data(), length);
+                    }
+                    if (std::ferror(file.get())) {
+                        throw std::runtime_error("can't fread");
+                    }
+                },
+                maxPixels);
+            return;
+        }
+
+        std::rewind(file.get());
+        int fileWidth = 0;
+        int fileHeight = 0;
+        // The header alone tells the size; the decoder then starts again from where it began.
+        if (stbi_info_from_file(file.get(), &fileWidth, &fileHeight, nullptr)) {
+            checkDecodedSize(fileWidth, fileHeight, maxPixels);
+        }
+        const DecodedPixels rgba(stbi_load_from_file(file.get(), &fileWidth, &fileHeight, nullptr, CHANNELS),
+                                 stbi_image_free);
+        setDecoded(*this, rgba, fileWidth, fileHeight, maxPixels);
+    } catch (const std::exception& e) {
+        throw std::runtime_error("Couldn't load image " + path + ": " + e.what());
     }
-    const DecodedPixels rgba(stbi_load_from_file(file.get(), &fileWidth, &fileHeight, nullptr, CHANNELS),
-                             stbi_image_free);
-    if (!rgba) {
-        throw std::runtime_error("Couldn't load image " + path + ": " + decoderReason());
-    }
-    setPixels(rgba.get(), fileWidth, fileHeight);
 }
 
 void Image::loadEncodedData(const std::vector<uint8_t>& data, bool keep, size_t maxPixels) {
     clearEncodedData();
-
-    int dataWidth = 0;
-    int dataHeight = 0;
-    const int length = static_cast<int>(std::min<size_t>(data.size(), INT_MAX));
-    if (stbi_info_from_memory(data.data(), length, &dataWidth, &dataHeight, nullptr)) {
-        if (const std::string refusal = sizeRefusal(dataWidth, dataHeight, maxPixels); !refusal.empty()) {
-            throw std::runtime_error("Couldn't decode image: " + refusal);
+    try {
+        if (PngDecoder::hasSignature(data.data(), data.size())) {
+            loadPng([&](PngDecoder& decoder) { decoder.feed(data.data(), data.size()); }, maxPixels);
+        } else {
+            int dataWidth = 0;
+            int dataHeight = 0;
+            const int length = static_cast<int>(std::min<size_t>(data.size(), INT_MAX));
+            if (stbi_info_from_memory(data.data(), length, &dataWidth, &dataHeight, nullptr)) {
+                checkDecodedSize(dataWidth, dataHeight, maxPixels);
+            }
+            const DecodedPixels rgba(
+                stbi_load_from_memory(data.data(), length, &dataWidth, &dataHeight, nullptr, CHANNELS),
+                stbi_image_free);
+            setDecoded(*this, rgba, dataWidth, dataHeight, maxPixels);
         }
+    } catch (const std::exception& e) {
+        throw std::runtime_error(std::string("Couldn't decode image: ") + e.what());
     }
-    const DecodedPixels rgba(stbi_load_from_memory(data.data(), length, &dataWidth, &dataHeight, nullptr, CHANNELS),
-                             stbi_image_free);
-    if (!rgba) {
-        throw std::runtime_error("Couldn't decode image: " + decoderReason());
-    }
-    setPixels(rgba.get(), dataWidth, dataHeight);
 
     if (keep) {
         encodedData = std::make_unique<std::vector<uint8_t>>(data);
     }
+}
+
+void Image::loadPng(const std::function<void(PngDecoder&)>& feed, size_t maxPixels) {
+    Image decoded;
+    PngDecoder decoder([&](int pngWidth, int pngHeight) {
+        checkDecodedSize(pngWidth, pngHeight, maxPixels);
+        decoded.allocate(pngWidth, pngHeight);
+        return decoded.getPixels();
+    });
+    feed(decoder);
+    decoder.finish();
+    width = decoded.width;
+    height = decoded.height;
+    pixels = std::move(decoded.pixels);
 }
 
 void Image::storeAndClearEncodedData(const std::string& path) {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -12,6 +13,8 @@
 namespace img {
 
 enum Align { ALIGN_LEFT = 0, ALIGN_CENTER = 1, ALIGN_RIGHT = 2 };
+
+class PngDecoder;
 
 class Image {
 public:
@@ -40,7 +43,8 @@ public:
     void scale(int newWidth, int newHeight);
 
     // A failure throws std::runtime_error and leaves the pixels as they were. A picture of more
-    // than maxPixels is refused from its header, before any of it is decoded.
+    // than maxPixels is refused from its header, before any of it is decoded. A PNG whose data
+    // goes on beyond what its header implies fails as a damaged one does.
     void loadImageFile(const std::string& path, size_t maxPixels = MAX_PIXELS);
     void loadEncodedData(const std::vector<uint8_t>& data, bool keep, size_t maxPixels = MAX_PIXELS);
 
@@ -88,6 +92,8 @@ private:
     uint32_t* row(int y) { return pixels.data() + static_cast<size_t>(y) * width; }
     const uint32_t* row(int y) const { return pixels.data() + static_cast<size_t>(y) * width; }
     void allocate(int newWidth, int newHeight);
+    // Takes the decoded pixels only once the whole picture was read.
+    void loadPng(const std::function<void(PngDecoder&)>& feed, size_t maxPixels);
     void copyFrom(const Image& src, int64_t x, int64_t y);
 
     int32_t width = 0;

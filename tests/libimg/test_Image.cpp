@@ -1,18 +1,23 @@
 #include "libimg/Image.h"
 
 #include "libimg/support/Pictures.h"
+#include "libimg/support/PngBuilder.h"
 #include "platform/Platform.h"
 #include "support/Files.h"
 #include "support/Snapshot.h"
 
 #include <gmock/gmock.h>
+#include <stb_image.h>
 
 #include <climits>
+#include <random>
 
 namespace {
 
 using img::Image;
 using test::pixelsOf;
+using test::PngColor;
+using test::PngLayout;
 using namespace testing;
 
 const std::vector<uint32_t> SAMPLE = {0xFF102030, 0x80405060, 0x00708090, 0xFFFF0000, 0xFF00FF00, 0xFF0000FF};
@@ -153,6 +158,146 @@ TEST_F(ImageFile, RefusesAPictureAboveThePixelLimitFromItsHeaderAlone) {
     const auto tooLarge = ThrowsMessage<std::runtime_error>(EndsWith(": image of 3 x 2 pixels is larger than 5 pixels"));
     EXPECT_THAT([&] { fromFile.loadImageFile(pngPath, 5); }, tooLarge);
     EXPECT_THAT([&] { image.loadEncodedData(png, false, 5); }, tooLarge);
+}
+
+// What stb_image, the reference, makes of a PNG.
+std::vector<uint32_t> referencePixels(const std::string& png) {
+    int width = 0;
+    int height = 0;
+    const std::unique_ptr<stbi_uc, decltype(&stbi_image_free)> rgba(
+        stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(png.data()), static_cast<int>(png.size()), &width,
+                              &height, nullptr, 4),
+        stbi_image_free);
+    if (!rgba) {
+        throw std::runtime_error(std::string("Reference decoder: ") + stbi_failure_reason());
+    }
+    std::vector<uint32_t> pixels;
+    for (size_t i = 0; i < size_t{4} * width * height; i += 4) {
+        const stbi_uc* p = rgba.get() + i;
+        pixels.push_back(uint32_t{p[3]} << 24 | uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2]);
+    }
+    return pixels;
+}
+
+std::string bigEndian16(const std::vector<uint16_t>& values) {
+    std::string bytes;
+    for (const uint16_t value : values) {
+        bytes += static_cast<char>(value >> 8);
+        bytes += static_cast<char>(value & 0xFF);
+    }
+    return bytes;
+}
+
+TEST_F(ImageFile, DecodesEveryKindOfPngAsTheReferenceDecoderDoes) {
+    const struct {
+        PngColor color;
+        int bitDepth;
+        bool transparentColor; // a tRNS chunk
+    } kinds[] = {
+        {PngColor::GRAY, 1, false},    {PngColor::GRAY, 2, false},       {PngColor::GRAY, 4, true},
+        {PngColor::GRAY, 8, false},    {PngColor::GRAY, 8, true},        {PngColor::GRAY, 16, true},
+        {PngColor::RGB, 8, false},     {PngColor::RGB, 8, true},         {PngColor::RGB, 16, true},
+        {PngColor::PALETTE, 1, false}, {PngColor::PALETTE, 2, true},     {PngColor::PALETTE, 4, true},
+        {PngColor::PALETTE, 8, true},  {PngColor::GRAY_ALPHA, 8, false}, {PngColor::GRAY_ALPHA, 16, false},
+        {PngColor::RGBA, 8, false},    {PngColor::RGBA, 16, false},
+    };
+    // Every Adam7 pass is in an odd-sized picture, some are missing from tiny ones, and the largest
+    // file is read in several pieces.
+    const std::pair<uint32_t, uint32_t> sizes[] = {{13, 11}, {1, 1}, {3, 1}, {1, 5}, {160, 120}};
+    // 1 / 2.2, which neither decoder applies, and a text after the image data.
+    const std::string gamma = test::pngChunk("gAMA", std::string("\x00\x00\xB1\x8F", 4));
+    const std::string text = test::pngChunk("tEXt", std::string("Comment\0after the pixels", 24));
+    std::mt19937 random(7);
+
+    for (const auto& kind : kinds) {
+        for (const bool interlaced : {false, true}) {
+            for (const auto& [width, height] : sizes) {
+                const PngLayout layout{width, height, kind.color, kind.bitDepth, interlaced};
+                SCOPED_TRACE(testing::Message()
+                             << "colour type " << static_cast<int>(kind.color) << ", " << kind.bitDepth << " bits, "
+                             << width << " x " << height << (interlaced ? ", interlaced" : ""));
+                const int paletteSize = std::min(1 << kind.bitDepth, 200);
+                const int top = kind.color == PngColor::PALETTE ? paletteSize - 1 : (1 << kind.bitDepth) - 1;
+                std::vector<uint16_t> samples(size_t{width} * height * layout.channels());
+                for (uint16_t& sample : samples) {
+                    sample = static_cast<uint16_t>(std::uniform_int_distribution<>(0, top)(random));
+                }
+
+                std::string chunks = gamma;
+                if (kind.color == PngColor::PALETTE) {
+                    std::string palette;
+                    for (int i = 0; i < 3 * paletteSize; ++i) {
+                        palette += static_cast<char>(random());
+                    }
+                    chunks += test::pngChunk("PLTE", palette);
+                }
+                if (kind.transparentColor && kind.color == PngColor::PALETTE) {
+                    chunks += test::pngChunk("tRNS", std::string("\x00\x40\x80\xC8", std::min(4, paletteSize)));
+                } else if (kind.transparentColor) {
+                    // The colour of the first pixel, so that at least one pixel turns transparent.
+                    chunks +=
+                        test::pngChunk("tRNS", bigEndian16({samples.begin(), samples.begin() + layout.channels()}));
+                }
+
+                const std::string png = test::pngFile(layout, samples, chunks, text);
+                const std::vector<uint32_t> expected = referencePixels(png);
+                Image fromMemory;
+                fromMemory.loadEncodedData({png.begin(), png.end()}, false);
+                EXPECT_EQ(fromMemory.getWidth(), static_cast<int>(width));
+                EXPECT_EQ(fromMemory.getHeight(), static_cast<int>(height));
+                EXPECT_EQ(pixelsOf(fromMemory), expected);
+                Image fromFile;
+                fromFile.loadImageFile(dir.write("kind.png", png));
+                EXPECT_EQ(pixelsOf(fromFile), expected);
+            }
+        }
+    }
+}
+
+// A tile server or a file may send more image data than the header implies, as a picture bomb
+// does; the decoder stops at the end of the picture instead of inflating the rest.
+TEST_F(ImageFile, APngWithImageDataBeyondItsHeaderFailsAsADamagedOne) {
+    const auto damaged = [](bool interlaced, const std::string& imageData) {
+        return test::pngHeader({4, 4, PngColor::RGBA, 8, interlaced}) + imageData + test::pngEnd();
+    };
+    const auto rowsOf = [](bool interlaced) {
+        const PngLayout layout{4, 4, PngColor::RGBA, 8, interlaced};
+        return test::pngScanlines(layout, std::vector<uint16_t>(64, 0x80));
+    };
+    // Zeros read as rows of transparent pixels.
+    const std::string moreRows(4 * 17, '\0');
+    const std::string rows = rowsOf(false);
+    const std::string beyond = "Extra compressed data in IDAT";
+    const std::string afterTheEnd = "Extra compression data in IDAT";
+    const struct {
+        const char* name;
+        std::string png;
+        const std::string& reason;
+    } cases[] = {
+        {"rows beyond the last", damaged(false, test::pngChunk("IDAT", test::zlibOf(rows + moreRows))), beyond},
+        {"interlaced rows beyond the last",
+         damaged(true, test::pngChunk("IDAT", test::zlibOf(rowsOf(true) + moreRows))), beyond},
+        {"bytes after the compressed data", damaged(false, test::pngChunk("IDAT", test::zlibOf(rows) + "more")),
+         afterTheEnd},
+        {"a second stream of image data",
+         damaged(false, test::pngChunk("IDAT", test::zlibOf(rows)) + test::pngChunk("IDAT", test::zlibOf(rows))),
+         afterTheEnd},
+    };
+    Image image;
+    image.loadEncodedData(png, true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.write("damaged.png", c.png);
+        EXPECT_THAT(
+            [&] {
+                image.loadEncodedData({c.png.begin(), c.png.end()}, true);
+            },
+            ThrowsMessage<std::runtime_error>(StrEq("Couldn't decode image: " + c.reason)));
+        EXPECT_THAT([&] { image.loadImageFile(path); },
+                    ThrowsMessage<std::runtime_error>(StrEq("Couldn't load image " + path + ": " + c.reason)));
+        EXPECT_EQ(pixelsOf(image), SAMPLE);
+        EXPECT_FALSE(storesBytes(image));
+    }
 }
 
 TEST_F(ImageFile, KeptBytesLastUntilStoredOrOutdated) {

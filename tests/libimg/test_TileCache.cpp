@@ -2,10 +2,12 @@
 
 #include "libimg/support/FakeTileSource.h"
 #include "libimg/support/Pictures.h"
+#include "libimg/support/PngBuilder.h"
 #include "libimg/support/Views.h"
 #include "platform/Platform.h"
 #include "support/Files.h"
 #include "support/LogCapture.h"
+#include "support/Process.h"
 #include "support/Snapshot.h"
 
 #include <gmock/gmock.h>
@@ -182,6 +184,9 @@ TEST_F(TileCacheTest, DeletesAStoredFileOfAnotherSizeAndLoadsTheTileAgain) {
         // Refused from its header: 16 times the pixels of a tile at most.
         {"a picture bomb", test::withClaimedSize(small, 16384, 16384),
          "image of 16384 x 16384 pixels is larger than 65536 pixels"},
+        // A tile in its header, gigabytes in its image data: decoding stops at the tile's end.
+        {"a picture bomb of image data", test::inflatingPng(TILE_SIZE, TILE_SIZE, test::BOMB_INFLATED_SIZE),
+         "Extra compressed data in IDAT"},
     };
     int discarded = 0;
     for (const auto& file : files) {
@@ -189,8 +194,10 @@ TEST_F(TileCacheTest, DeletesAStoredFileOfAnotherSizeAndLoadsTheTileAgain) {
         restart();
         const std::string path = dir.write(tileFile, file.content);
         cache->setCacheDirectory(tileDir);
+        const size_t memoryBefore = test::peakMemory();
 
         EXPECT_EQ(loadColor(TILE), FakeTileSource::colorOf(TILE));
+        EXPECT_LT(test::peakMemory(), memoryBefore + (size_t{64} << 20));
         EXPECT_FALSE(platform::fileExists(path));
         EXPECT_EQ(log.count("w: Discarding cached tile: "), ++discarded);
         EXPECT_EQ(log.count(file.reason), 1);

@@ -2,9 +2,11 @@
 
 #include "libimg/Stitcher.h"
 #include "libimg/support/Pictures.h"
+#include "libimg/support/PngBuilder.h"
 #include "libimg/support/Views.h"
 #include "platform/Platform.h"
 #include "support/Files.h"
+#include "support/Process.h"
 #include "support/Snapshot.h"
 
 #include <gmock/gmock.h>
@@ -130,14 +132,28 @@ TEST_F(EPSGSourceTest, FitsATileOfAnotherSizeToTheGridAndRefusesOneFarLargerUnre
         EXPECT_EQ(test::readFile(file), before);
     }
 
+    const struct {
+        const char* name;
+        std::string content;
+        const char* reason;
+    } bombs[] = {
+        {"a claimed size", test::withClaimedSize(test::readFile(path + "3/1/1.png"), 16384, 16384),
+         "image of 16384 x 16384 pixels is larger than 1048576 pixels"},
+        // A tile in its header, 2 GB in its image data.
+        {"image data", test::inflatingPng(TILE_SIZE, TILE_SIZE, test::BOMB_INFLATED_SIZE),
+         "Extra compressed data in IDAT"},
+    };
     const std::string bomb = path + "3/0/1.png";
     platform::mkpath(path + "3/0");
-    platform::writeFileAtomically(bomb, test::withClaimedSize(test::readFile(path + "3/1/1.png"), 16384, 16384));
-    const std::string before = test::readFile(bomb);
-    EXPECT_THAT([&] { EPSGSource(path).loadTileImage(0, 0, 1, 3); },
-                ThrowsMessage<std::runtime_error>(
-                    testing::EndsWith("3/0/1.png: image of 16384 x 16384 pixels is larger than 1048576 pixels")));
-    EXPECT_EQ(test::readFile(bomb), before);
+    for (const auto& c : bombs) {
+        SCOPED_TRACE(c.name);
+        platform::writeFileAtomically(bomb, c.content);
+        const size_t memoryBefore = test::peakMemory();
+        EXPECT_THAT([&] { EPSGSource(path).loadTileImage(0, 0, 1, 3); },
+                    ThrowsMessage<std::runtime_error>(testing::EndsWith(std::string("3/0/1.png: ") + c.reason)));
+        EXPECT_LT(test::peakMemory(), memoryBefore + (size_t{64} << 20));
+        EXPECT_EQ(test::readFile(bomb), c.content);
+    }
 }
 
 TEST_F(EPSGSourceTest, MissingTileShowsAsAnErrorTileAndTheMapStillMoves) {

@@ -2,10 +2,12 @@
 
 #include "libimg/TileCache.h"
 #include "libimg/support/Pictures.h"
+#include "libimg/support/PngBuilder.h"
 #include "libimg/support/Views.h"
 #include "platform/Platform.h"
 #include "support/Files.h"
 #include "support/LogCapture.h"
+#include "support/Process.h"
 #include "support/Snapshot.h"
 #include "support/TestServer.h"
 
@@ -184,6 +186,9 @@ TEST_F(OpenTopoSourceTest, RefusesATileOfAnotherSizeAndOneFarLargerUnread) {
         // A few hundred bytes that claim 16384 x 16384 pixels, far more than 16 tiles.
         {"a picture bomb", test::withClaimedSize(small, 16384, 16384),
          "Couldn't decode image: image of 16384 x 16384 pixels is larger than 1048576 pixels"},
+        // 2 MB whose header is a tile's, and whose image data inflates to 2 GB.
+        {"a picture bomb of image data", test::inflatingPng(256, 256, test::BOMB_INFLATED_SIZE),
+         "Couldn't decode image: Extra compressed data in IDAT"},
     };
     const std::string cacheDir = dir.path() + "MapTiles/";
     int x = 0;
@@ -193,8 +198,11 @@ TEST_F(OpenTopoSourceTest, RefusesATileOfAnotherSizeAndOneFarLargerUnread) {
         serveTile(12, x, 9, c.png);
         img::TileCache cache(std::make_shared<OpenTopoSource>(online));
         cache.setCacheDirectory(cacheDir);
+        const size_t memoryBefore = test::peakMemory();
         EXPECT_EQ(cache.getTile(0, x, 9, 12), nullptr);
-        test::waitUntil([&] { return isFailed(cache, x, 9, 12); });
+        test::waitUntil([&] { return isFailed(cache, x, 9, 12) || cache.getTile(0, x, 9, 12) != nullptr; });
+        EXPECT_TRUE(isFailed(cache, x, 9, 12));
+        EXPECT_LT(test::peakMemory(), memoryBefore + (size_t{64} << 20));
         EXPECT_EQ(log.count(platform::formatString("v: Marking tile 12/%d/9 as error: ", x) + c.reason), 1);
         EXPECT_FALSE(platform::fileExists(cacheDir + "/a." + online.topoHost + "/12/" + std::to_string(x) + "/9.png"));
     }
