@@ -44,10 +44,13 @@ struct FileCloser {
 
 constexpr size_t FILE_PIECE_SIZE = 64 * 1024;
 
+// The caller's own limit comes first, with its own reason; then the one for every picture from
+// outside.
 void checkDecodedSize(int width, int height, size_t maxPixels) {
     if (const std::string refusal = sizeRefusal(width, height, maxPixels); !refusal.empty()) {
         throw std::runtime_error(refusal);
     }
+    Image::checkedPixelCount(width, height, Image::MAX_DECODED_PIXELS);
 }
 
 // stb_image decodes into a buffer of its own, which the image then converts. The size is checked
@@ -62,11 +65,11 @@ void setDecoded(Image& image, const DecodedPixels& rgba, int width, int height, 
 
 } // namespace
 
-size_t Image::checkedPixelCount(int64_t width, int64_t height) {
+size_t Image::checkedPixelCount(int64_t width, int64_t height, size_t maxPixels) {
     if (width < 0 || height < 0) {
         throw std::runtime_error("Invalid image size: " + sizeText(width, height));
     }
-    constexpr auto limit = static_cast<int64_t>(MAX_PIXELS);
+    const auto limit = static_cast<int64_t>(std::min<size_t>(maxPixels, INT64_MAX));
     if (width > limit || height > limit || width * height > limit) {
         throw std::runtime_error("Image too large: " + sizeText(width, height));
     }

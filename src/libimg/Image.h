@@ -20,10 +20,13 @@ class Image {
 public:
     // Room for a scanned sectional chart, while every byte offset still fits the decoders' int.
     static constexpr size_t MAX_PIXELS = 500'000'000;
+    // Room for any chart image, a few thousand pixels a side, and far below what a picture from
+    // outside, decoded whole, could otherwise claim in its header.
+    static constexpr size_t MAX_DECODED_PIXELS = size_t{8192} * 8192;
 
     // Width times height. Like every operation that takes a size, it throws std::runtime_error
-    // for a negative size or one above MAX_PIXELS.
-    static size_t checkedPixelCount(int64_t width, int64_t height);
+    // for a negative size or one above the limit, MAX_PIXELS unless given.
+    static size_t checkedPixelCount(int64_t width, int64_t height, size_t maxPixels = MAX_PIXELS);
 
     Image() = default;
     Image(int width, int height, uint32_t color);
@@ -43,10 +46,11 @@ public:
     void scale(int newWidth, int newHeight);
 
     // A failure throws std::runtime_error and leaves the pixels as they were. A picture of more
-    // than maxPixels is refused from its header, before any of it is decoded. A PNG whose data
-    // goes on beyond what its header implies fails as a damaged one does.
-    void loadImageFile(const std::string& path, size_t maxPixels = MAX_PIXELS);
-    void loadEncodedData(const std::vector<uint8_t>& data, bool keep, size_t maxPixels = MAX_PIXELS);
+    // than the caller's maxPixels, or else of more than MAX_DECODED_PIXELS, is refused from its
+    // header, before any of it is decoded. A PNG whose data goes on beyond what its header
+    // implies fails as a damaged one does.
+    void loadImageFile(const std::string& path, size_t maxPixels = SIZE_MAX);
+    void loadEncodedData(const std::vector<uint8_t>& data, bool keep, size_t maxPixels = SIZE_MAX);
 
     // Writes the kept bytes, if any, as a whole file or not at all; a failure is not reported.
     void storeAndClearEncodedData(const std::string& path);

@@ -300,6 +300,39 @@ TEST_F(ImageFile, APngWithImageDataBeyondItsHeaderFailsAsADamagedOne) {
     }
 }
 
+// Chart images come from whatever host a signed address names; real ones are a few thousand
+// pixels a side.
+TEST_F(ImageFile, RefusesAWholePictureLargerThanAnyChartFromItsHeader) {
+    const struct {
+        const char* name;
+        std::string file;
+        const char* refusal;
+    } cases[] = {
+        // 59 kilobytes when complete, and 3.8 gigabytes decoded.
+        {"a one-bit PNG", test::headerOnlyPng(22000, 22000), "Image too large: 22000 x 22000"},
+        {"a PNG just above the limit", test::headerOnlyPng(8192, 8193), "Image too large: 8192 x 8193"},
+        {"a PGM", "P5 22000 22000 255 \x10", "Image too large: 22000 x 22000"},
+    };
+    Image image;
+    image.loadEncodedData(png, true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.write("huge", c.file);
+        EXPECT_THAT(
+            [&] {
+                image.loadEncodedData({c.file.begin(), c.file.end()}, true);
+            },
+            ThrowsMessage<std::runtime_error>(StrEq(std::string("Couldn't decode image: ") + c.refusal)));
+        EXPECT_THAT([&] { image.loadImageFile(path); },
+                    ThrowsMessage<std::runtime_error>(StrEq("Couldn't load image " + path + ": " + c.refusal)));
+        // A caller's own limit words its refusal as before.
+        EXPECT_THAT([&] { image.loadImageFile(path, 1 << 20); },
+                    ThrowsMessage<std::runtime_error>(EndsWith(" pixels is larger than 1048576 pixels")));
+        EXPECT_EQ(pixelsOf(image), SAMPLE);
+        EXPECT_FALSE(storesBytes(image));
+    }
+}
+
 TEST_F(ImageFile, KeptBytesLastUntilStoredOrOutdated) {
     const struct {
         const char* name;

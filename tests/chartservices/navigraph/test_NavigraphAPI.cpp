@@ -1,6 +1,7 @@
 #include "chartservices/navigraph/NavigraphAPI.h"
 
 #include "chartservices/ChartService.h"
+#include "libimg/support/PngBuilder.h"
 #include "libimg/support/Views.h"
 #include "maps/sources/NavigraphSource.h"
 
@@ -300,6 +301,19 @@ TEST_F(NavigraphAPITest, AChartThatFailsToLoadStaysWithoutImages) {
     ASSERT_NO_FATAL_FAILURE(login(*api));
     const auto chart = std::dynamic_pointer_cast<NavigraphChart>(api->getChartsFor("EDDM").at(1));
     EXPECT_THROW(api->loadChartImages(chart), std::runtime_error);
+    EXPECT_FALSE(chart->isLoaded());
+}
+
+// A signed address may name any host; real charts are a few thousand pixels a side.
+TEST_F(NavigraphAPITest, AChartImageLargerThanAnyChartIsRefusedFromItsHeader) {
+    serveCharts();
+    // A few kilobytes that claim 22000 x 22000 one-bit pixels, 1.9 GB once decoded.
+    charts.addImage("EDDM", "EDDM_11-2_D.png", test::headerOnlyPng(22000, 22000));
+    charts.addImage("EDDM", "EDDM_11-2_N.png", png(300, 700, 0xFF000000));
+    ASSERT_NO_FATAL_FAILURE(login(*api));
+    const auto chart = std::dynamic_pointer_cast<NavigraphChart>(api->getChartsFor("EDDM").at(1));
+    EXPECT_THAT([&] { api->loadChartImages(chart); },
+                ThrowsMessage<std::runtime_error>(StrEq("Couldn't decode image: Image too large: 22000 x 22000")));
     EXPECT_FALSE(chart->isLoaded());
 }
 
