@@ -18,6 +18,7 @@ constexpr char ABOUT_TEXT[] = //
     "Uses the FreeType library, copyright 1996-2022 by The FreeType Project\n"
     "Uses the GLFW library, copyright 2002-2019 by M. Geelnard and C. Löwy\n"
     "Uses the libglvnd OpenGL library, copyright 2007-2017 by NVIDIA and others\n"
+    "Uses the libpng library, copyright 1995-2022 by The PNG Reference Library Authors\n"
     "Uses the libtiff library, copyright 1988-1997 by Sam Leffler and SGI\n"
     "Uses the libgeotiff library, copyright 1995-2008 by N. Ritter and F. Warmerdam\n"
     "Uses the PROJ library, copyright 2000-2022 by F. Warmerdam, E. Rouault and others\n"
