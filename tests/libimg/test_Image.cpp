@@ -40,6 +40,17 @@ protected:
         return true;
     }
 
+    // Decoding the file from memory and from disk fails with the reason; returns the file's path.
+    std::string expectRefused(Image& image, const std::string& name, const std::string& file,
+                              const std::string& reason) {
+        const std::string path = dir.write(name, file);
+        EXPECT_THAT([&] { image.loadEncodedData({file.begin(), file.end()}, true); },
+                    ThrowsMessage<std::runtime_error>(StrEq("Couldn't decode image: " + reason)));
+        EXPECT_THAT([&] { image.loadImageFile(path); },
+                    ThrowsMessage<std::runtime_error>(StrEq("Couldn't load image " + path + ": " + reason)));
+        return path;
+    }
+
     test::TempDir dir;
     const std::string pngPath = dir.path() + "sample.png";
     std::vector<uint8_t> png;
@@ -287,14 +298,7 @@ TEST_F(ImageFile, APngWithImageDataBeyondItsHeaderFailsAsADamagedOne) {
     image.loadEncodedData(png, true);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string path = dir.write("damaged.png", c.png);
-        EXPECT_THAT(
-            [&] {
-                image.loadEncodedData({c.png.begin(), c.png.end()}, true);
-            },
-            ThrowsMessage<std::runtime_error>(StrEq("Couldn't decode image: " + c.reason)));
-        EXPECT_THAT([&] { image.loadImageFile(path); },
-                    ThrowsMessage<std::runtime_error>(StrEq("Couldn't load image " + path + ": " + c.reason)));
+        expectRefused(image, "damaged.png", c.png, c.reason);
         EXPECT_EQ(pixelsOf(image), SAMPLE);
         EXPECT_FALSE(storesBytes(image));
     }
@@ -317,14 +321,7 @@ TEST_F(ImageFile, RefusesAWholePictureLargerThanAnyChartFromItsHeader) {
     image.loadEncodedData(png, true);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string path = dir.write("huge", c.file);
-        EXPECT_THAT(
-            [&] {
-                image.loadEncodedData({c.file.begin(), c.file.end()}, true);
-            },
-            ThrowsMessage<std::runtime_error>(StrEq(std::string("Couldn't decode image: ") + c.refusal)));
-        EXPECT_THAT([&] { image.loadImageFile(path); },
-                    ThrowsMessage<std::runtime_error>(StrEq("Couldn't load image " + path + ": " + c.refusal)));
+        const std::string path = expectRefused(image, "huge", c.file, c.refusal);
         // A caller's own limit words its refusal as before.
         EXPECT_THAT([&] { image.loadImageFile(path, 1 << 20); },
                     ThrowsMessage<std::runtime_error>(EndsWith(" pixels is larger than 1048576 pixels")));
