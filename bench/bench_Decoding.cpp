@@ -5,22 +5,15 @@
 #include "libimg/Image.h"
 #include "libimg/TileSource.h"
 #include "libimg/support/PngBuilder.h"
+#include "support/Process.h"
 
 #include <benchmark/benchmark.h>
 
 #include <random>
 
-#include <sys/resource.h>
-
 namespace {
 
 using test::PngColor;
-
-double peakMiB() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024;
-}
 
 std::vector<uint8_t> bytesOf(const std::string& file) {
     return {file.begin(), file.end()};
@@ -79,7 +72,7 @@ void decode(benchmark::State& state, std::vector<uint8_t> (*make)(), bool isTile
     }
     state.counters["fileKiB"] = static_cast<double>(file.size()) / 1024;
     state.counters["refused"] = refused > 0;
-    state.counters["peakMiB"] = peakMiB();
+    state.counters["peakMiB"] = static_cast<double>(test::peakMemory()) / (1 << 20);
 }
 
 BENCHMARK_CAPTURE(decode, tile, tile, true)->Unit(benchmark::kMillisecond);
