@@ -312,6 +312,7 @@ HttpReply FakeOpenIDProvider::token(const HttpRequest& request) {
     case TokenFailure::TooManyRequests: return oauthError(429, "slow_down");
     case TokenFailure::Unavailable: return HttpReply::withStatus(503, "Service Unavailable");
     case TokenFailure::Garbage: return HttpReply::ok("<html>refresh_token=" + value("refresh_token") + " {");
+    case TokenFailure::Hang: return HttpReply::hang();
     default: break;
     }
 

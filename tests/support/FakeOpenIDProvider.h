@@ -42,6 +42,7 @@ public:
         MissingMember,  // 200 without "refresh_token"
         BadSignature,   // 200 with an ID token whose signature is broken
         Slow,           // the right answer, after the slowness
+        Hang,           // no answer at all, until the server stops
     };
     // Changes the header and claims of an ID token before it is signed.
     using Tweak = std::function<void(nlohmann::json& header, nlohmann::json& claims)>;
