@@ -34,7 +34,9 @@ public:
     ChartService& operator=(const ChartService&) = delete;
 
     // Drops the queued jobs, ends a transfer under way and waits for the running job and its
-    // completion. Later jobs are dropped too. Safe to call more than once.
+    // completion. Later jobs are dropped too. A Navigraph browser login ends as well, and the
+    // functions given to it, which reach into an app, no longer run once this returns. Safe to
+    // call more than once.
     void stop();
 
     // Read by each job when it runs, not when it is made.

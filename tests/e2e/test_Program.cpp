@@ -18,6 +18,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 
 #include <sys/stat.h>
@@ -527,5 +528,35 @@ TEST_F(OnlineChartsTest, LinksTheNavigraphAccountInTheBrowserAndShowsAnAirportsC
         if (!seen.authorization.empty()) {
             EXPECT_THAT(log, Not(HasSubstr(seen.authorization.substr(seen.authorization.find(' ') + 1))));
         }
+    }
+}
+
+TEST_F(OnlineChartsTest, QuittingWhileTheLoginWaitsForTheTokenEndpointEndsCleanly) {
+    if (!test::HeadlessBrowser::isInstalled()) {
+        GTEST_SKIP() << "chromium and xdg-open are installed by scripts/setup";
+    }
+    // The browser hands the provider's reply to the program, which then waits on the token endpoint.
+    provider.failTokenRequests(test::FakeOpenIDProvider::TokenFailure::Hang);
+    const std::pair<const char*, std::function<void()>> quits[] = {
+        {"close button", [&] { window->requestClose(); }},
+        {"SIGTERM", [&] { program.sendSignal(SIGTERM); }},
+    };
+    int exchanges = 0;
+    for (const auto& [name, quit] : quits) {
+        SCOPED_TRACE(name);
+        test::HeadlessBrowser browser;
+        start();
+        click(waitFor(PROVIDERS_ICON).center());
+        click(LINK_BUTTON);
+        ASSERT_TRUE(waitForDrawing(OPEN_BROWSER_BUTTON));
+        click(OPEN_BROWSER_BUTTON);
+        ++exchanges;
+        ASSERT_TRUE(test::eventually([&] { return provider.tokenRequests("authorization_code") == exchanges; }))
+            << program.log();
+
+        quit();
+        expectCleanExit();
+        EXPECT_THAT(program.standardError(), Not(HasSubstr("Sanitizer")));
+        EXPECT_TRUE(browser.end());
     }
 }

@@ -130,10 +130,7 @@ AuthServer::AuthServer() : AuthServer(Limits{}) {}
 AuthServer::AuthServer(const Limits& limits) : limits(limits) {}
 
 AuthServer::~AuthServer() {
-    keepAlive.exchange(false);
-    if (serverThread && serverThread->joinable()) {
-        serverThread->join();
-    }
+    stopAndWait();
     closeServerSocket();
 }
 
@@ -142,13 +139,7 @@ void AuthServer::setAuthCallback(AuthCallback callback) {
 }
 
 int AuthServer::start() {
-    if (serverThread) {
-        keepAlive.exchange(false);
-        if (serverThread->joinable()) {
-            serverThread->join();
-        }
-        serverThread.reset();
-    }
+    stopAndWait();
 
     logger::verbose("Starting auth server");
     // Close-on-exec, so that the browser the program starts does not inherit the socket;
@@ -191,6 +182,14 @@ int AuthServer::start() {
 
 void AuthServer::stop() {
     keepAlive.exchange(false);
+}
+
+void AuthServer::stopAndWait() {
+    keepAlive.exchange(false);
+    if (serverThread && serverThread->joinable()) {
+        serverThread->join();
+    }
+    serverThread.reset();
 }
 
 void AuthServer::closeServerSocket() {

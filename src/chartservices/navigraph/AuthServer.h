@@ -47,6 +47,9 @@ public:
 
     // Asks the listener thread to end (within about 100 ms) without waiting for it.
     void stop();
+    // Stops the listener and waits until its thread has ended: the callback no longer runs once
+    // this returns. Not from the callback.
+    void stopAndWait();
 
 private:
     // One accepted connection with the parser of its request.

@@ -60,7 +60,8 @@ public:
     // The watermarked image behind a signed address that this address of the service names.
     std::shared_ptr<img::Image> getChartImageFromURL(const std::string& url);
 
-    // The owner's stop: ends a request under way and refuses every later one. Any thread.
+    // The owner's stop: ends a request under way and refuses every later one, and ends the
+    // browser login as the login client's abort does. Any thread but the login receiver's.
     void abort();
 
     // Safe from any thread.

@@ -123,6 +123,7 @@ void OIDCClient::setCacheDirectory(const std::string& directory) {
 }
 
 std::string OIDCClient::startAuth(std::function<void()> onSuccess, std::function<void(const std::string&)> onFailure) {
+    std::lock_guard<std::mutex> receiver(receiverMutex);
     // The secrets exist before the receiver does, so no reply can meet a half-made login. They
     // count only once the receiver of an earlier attempt has been joined: a reply it still serves
     // meanwhile fails as a stale one, and its failure is not taken for one of this attempt.
@@ -130,6 +131,9 @@ std::string OIDCClient::startAuth(std::function<void()> onSuccess, std::function
     std::string challenge;
     {
         std::lock_guard<std::mutex> lock(stateMutex);
+        if (stopped) {
+            throw std::out_of_range("Cancelled");
+        }
         successCallback = std::move(onSuccess);
         failureCallback = nullptr;
         wipe(pending);
@@ -525,7 +529,18 @@ std::string OIDCClient::passPhrase() const {
 }
 
 void OIDCClient::abort() {
+    std::lock_guard<std::mutex> receiver(receiverMutex);
+    {
+        std::lock_guard<std::mutex> lock(stateMutex);
+        stopped = true;
+        // They reach into whoever started the login, which may be gone once this returns.
+        successCallback = nullptr;
+        failureCallback = nullptr;
+        // A reply under way fails rather than wait for the login.
+        wipe(pending);
+    }
     restClient.abort();
+    authServer.stopAndWait();
 }
 
 } // namespace navigraph

@@ -60,7 +60,9 @@ public:
     // The last-modified time of the address's redirect target, -1 when it gives none.
     int32_t getTimestamp(const std::string& url);
     void tryWithRelogin(const std::function<void()>& request);
-    // The owner's stop: ends a request under way and refuses every later one. Any thread.
+    // The owner's stop: ends a request under way and refuses every later one, and ends the
+    // browser login. Once it returns the receiver's thread has ended and neither function given
+    // to startAuth runs again, nor does startAuth start another. Any thread but the receiver's.
     void abort();
 
 private:
@@ -105,6 +107,9 @@ private:
     // requests with their refresh, and the code exchange of a browser reply. The GUI thread
     // never takes it.
     std::timed_mutex loginMutex;
+    // Held by startAuth and abort, which come from different threads: a receiver is either
+    // started before abort ends it, or not at all. The listener thread never takes it.
+    std::mutex receiverMutex;
 
     // Short lock of the login state: tokens, account, pending login, file and random
     // generator. Never held across a network call.
@@ -118,6 +123,8 @@ private:
     // Counts logouts and refused refreshes, so that a reply that arrives later is dropped.
     uint64_t generation = 0;
     Pending pending;
+    // Set by abort, for good.
+    bool stopped = false;
     std::function<void()> successCallback;
     std::function<void(const std::string&)> failureCallback;
     apis::Crypto crypto;

@@ -321,6 +321,25 @@ TEST_F(OIDCClientTest, ACancelledLoginRefusesItsLateReply) {
     EXPECT_EQ(provider.tokenRequests("authorization_code"), 0);
 }
 
+TEST_F(OIDCClientTest, AbortDuringAHangingCodeExchangeLeavesNoCallbackToRunAfterIt) {
+    provider.failTokenRequests(Failure::Hang);
+    // The owner of the functions is gone once abort has returned.
+    std::atomic<bool> gone{false};
+    std::atomic<int> lateCalls{0};
+    const std::string url =
+        client->startAuth([&] { lateCalls += gone; }, [&](const std::string&) { lateCalls += gone; });
+    auto reply = std::async(std::launch::async, [&] { return browser.login(url); });
+    ASSERT_TRUE(test::eventually([&] { return provider.tokenRequests("authorization_code") == 1; }));
+
+    client->abort();
+    gone = true;
+    // The receiver answers the browser only after the functions have returned.
+    EXPECT_EQ(reply.get().body, ERROR_PAGE + "Cancelled");
+    EXPECT_EQ(lateCalls, 0);
+    EXPECT_FALSE(client->canRelogin());
+    EXPECT_THROW(client->startAuth([&] { ++lateCalls; }), std::out_of_range);
+}
+
 TEST_F(OIDCClientTest, AReplyThatFailsIsAnsweredAndTheReceiverWaitsForTheRightOne) {
     const std::string url = startAuth();
     const test::FakeBrowser::Form form = browser.open(url);
