@@ -177,8 +177,9 @@ void LVGLToolkit::runPendingJobs() {
         std::lock_guard lock(guiMutex);
         jobs.swap(pendingJobs);
     }
+    // Each on its own: a job that fails must not take the others posted with it along.
     for (const Job& job : jobs) {
-        job();
+        runGuarded(job);
     }
 }
 

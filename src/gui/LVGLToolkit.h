@@ -26,7 +26,8 @@ public:
     LVGLToolkit(const LVGLToolkit&) = delete;
     LVGLToolkit& operator=(const LVGLToolkit&) = delete;
 
-    // Any thread. Jobs run on the GUI thread in posting order; after signalStop they are dropped.
+    // Any thread. Jobs run on the GUI thread in posting order; one that throws is logged and the
+    // others still run. After signalStop they are dropped.
     void executeLater(Job job);
     void setMouseWheelCallback(MouseWheelCallback callback);
     void signalStop();

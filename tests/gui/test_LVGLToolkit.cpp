@@ -28,7 +28,8 @@ TEST_F(LVGLToolkitTest, RunsJobsInOrderAndTheirFollowUpsInTheNextPass) {
     EXPECT_THAT(calls, ElementsAre("first", "second", "wheel", "follow-up"));
 }
 
-TEST_F(LVGLToolkitTest, AThrowingJobEndsOnlyItsPass) {
+// A job that throws is logged; the jobs queued with it, the wheel and the next pass still run.
+TEST_F(LVGLToolkitTest, AThrowingJobLeavesTheRestOfItsBatchToRun) {
     auto& toolkit = gui.toolkit();
     toolkit.setMouseWheelCallback(note("wheel"));
     gui.run([&] {
@@ -39,10 +40,13 @@ TEST_F(LVGLToolkitTest, AThrowingJobEndsOnlyItsPass) {
         });
         toolkit.executeLater([] { throw std::runtime_error("100%s broken"); });
         toolkit.executeLater(note("third"));
+        toolkit.executeLater([] { throw std::out_of_range("Unknown page"); });
+        toolkit.executeLater(note("fifth"));
     });
     gui.settle();
-    EXPECT_THAT(calls, ElementsAre("first", "next pass", "wheel"));
+    EXPECT_THAT(calls, ElementsAre("first", "third", "fifth", "wheel", "next pass"));
     EXPECT_EQ(log.count("e: Exception in GUI: 100%s broken"), 1);
+    EXPECT_EQ(log.count("e: Exception in GUI: Unknown page"), 1);
 }
 
 TEST_F(LVGLToolkitTest, RunsNoJobAfterTheStop) {
