@@ -31,6 +31,16 @@ bool isRedirect(long status) {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
+// Without an overall limit, a time-out once the request went out can only be the low-speed one.
+std::string failureText(CURL* curl, CURLcode code) {
+    curl_off_t sent = 0;
+    if (code == CURLE_OPERATION_TIMEDOUT && curl_easy_getinfo(curl, CURLINFO_PRETRANSFER_TIME_T, &sent) == CURLE_OK &&
+        sent > 0) {
+        return "Transfer stalled";
+    }
+    return curl_easy_strerror(code);
+}
+
 } // namespace
 
 HTTPException::HTTPException(int status, std::string body)
@@ -257,7 +267,7 @@ long RESTClient::run(Request& request) {
                 }
                 throw std::out_of_range("Cancelled");
             }
-            fail(request, curl_easy_strerror(bodyTooLarge ? CURLE_FILESIZE_EXCEEDED : code));
+            fail(request, failureText(curl.get(), bodyTooLarge ? CURLE_FILESIZE_EXCEEDED : code));
         }
         curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &request.status);
         char* location = nullptr;

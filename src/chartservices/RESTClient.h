@@ -43,8 +43,9 @@ public:
     // Bounds that keep a stalled or hostile server from holding a thread or memory forever.
     struct Limits {
         std::chrono::seconds connectTimeout{15};
-        // A transfer slower than lowSpeedBytes a second for lowSpeedTime ends with an error.
-        long lowSpeedBytes = 16;
+        // A transfer slower than lowSpeedBytes a second for lowSpeedTime has stalled and ends
+        // with "<operation> error: Transfer stalled". There is no limit on the whole transfer.
+        long lowSpeedBytes = 100;
         std::chrono::seconds lowSpeedTime{30};
         std::size_t maxBodySize = 64 * 1024 * 1024;
     };

@@ -353,10 +353,37 @@ TEST_F(RESTClientTest, LimitsStopStalledAndOversizedReplies) {
     }
     apis::RESTClient slow(test::onlineConfig(), impatient);
     EXPECT_EQ(test::thrown<std::runtime_error>([&] { slow.get(server.url("/trickle"), cancel); }),
-              "GET_BIN error: Timeout was reached");
+              "GET_BIN error: Transfer stalled");
     apis::RESTClient connecting(test::onlineConfig(), quickConnect);
     EXPECT_EQ(test::thrown<std::runtime_error>([&] { connecting.post(silent.url("/"), {}, cancel); }),
               "POST error: Timeout was reached");
+}
+
+// Under 100 bytes a second for the low-speed time a transfer has stalled, whether something still
+// comes or nothing at all; one that is slow but keeps moving goes on for as long as it takes.
+TEST_F(RESTClientTest, AStalledTransferFailsAfterTheLowSpeedTimeAndASlowOneGoesOn) {
+    apis::RESTClient::Limits limits;
+    limits.lowSpeedTime = 1s;
+    apis::RESTClient impatient(test::onlineConfig(), limits);
+    server.on("GET", "/crawl", test::HttpReply::trickle(std::string(400, 'x'), 40));
+    server.on("*", "/silent", test::HttpReply::hang());
+    server.on("GET", "/slow", test::HttpReply::trickle(std::string(3000, 'x'), 1000));
+
+    const struct {
+        const char* what;
+        std::function<void()> call;
+        const char* message;
+    } cases[] = {
+        {"40 bytes a second", [&] { impatient.get(server.url("/crawl"), cancel); }, "GET_BIN error: Transfer stalled"},
+        {"no answer", [&] { impatient.getBinary(server.url("/silent"), cancel); }, "GET_BIN error: Transfer stalled"},
+        {"no answer to a form", [&] { impatient.post(server.url("/silent"), {}, cancel); }, "POST error: Transfer stalled"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(test::thrown<std::runtime_error>(c.call), c.message) << c.what;
+    }
+    EXPECT_EQ(log.count("v: HTTP request: Error Transfer stalled"), 2);
+
+    EXPECT_EQ(impatient.get(server.url("/slow"), cancel).size(), 3000u);
 }
 
 } // namespace

@@ -149,10 +149,11 @@ HttpReply HttpReply::hang() {
     return reply;
 }
 
-HttpReply HttpReply::trickle(std::string body) {
+HttpReply HttpReply::trickle(std::string body, std::size_t bytesPerSecond) {
     HttpReply reply;
     reply.body = std::move(body);
     reply.kind = Kind::Trickle;
+    reply.bytesPerSecond = std::max<std::size_t>(1, bytesPerSecond);
     return reply;
 }
 
@@ -547,8 +548,8 @@ bool TestServer::answer(Stream& stream, const HttpRequest& request, bool keepAli
         if (!stream.write(head)) {
             return false;
         }
-        for (std::size_t i = 0; withBody && i < reply.body.size(); ++i) {
-            if ((i > 0 && !pause(std::chrono::seconds(1))) || !stream.write(reply.body.substr(i, 1))) {
+        for (std::size_t i = 0; withBody && i < reply.body.size(); i += reply.bytesPerSecond) {
+            if ((i > 0 && !pause(std::chrono::seconds(1))) || !stream.write(reply.body.substr(i, reply.bytesPerSecond))) {
                 return false;
             }
         }

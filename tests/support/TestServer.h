@@ -51,7 +51,7 @@ struct HttpReply {
     enum class Kind {
         Normal,  // status, headers and body at once
         Hang,    // read the request, never answer (until stop)
-        Trickle, // status and headers, then the body one byte a second
+        Trickle, // status and headers, then the body a few bytes a second
     };
 
     int status = 200;
@@ -63,13 +63,15 @@ struct HttpReply {
     // Waited before anything is sent; cut short by stop.
     std::chrono::milliseconds delay{0};
     Kind kind = Kind::Normal;
+    // Of a trickling body, sent at once and then after every second.
+    std::size_t bytesPerSecond = 1;
 
     static HttpReply ok(std::string body, HttpHeaders headers = {});
     static HttpReply withStatus(int status, std::string body = "");
     // A redirect to the address, 302 unless told otherwise.
     static HttpReply redirect(const std::string& location, int status = 302);
     static HttpReply hang();
-    static HttpReply trickle(std::string body);
+    static HttpReply trickle(std::string body, std::size_t bytesPerSecond = 1);
 };
 
 using HttpHandler = std::function<HttpReply(const HttpRequest&)>;
