@@ -296,13 +296,16 @@ void AirportApp::fillChartsPage(const std::shared_ptr<Page>& page, const std::sh
             error = e.what();
         }
         api()->executeLater([this, weakPage, charts, error] {
-            TabPage& tab = findPage(weakPage.lock());
-            if (error && charts.empty()) {
-                showError(tab, *error);
+            TabPage* tab = findResultPage(weakPage);
+            if (!tab) {
                 return;
             }
-            tab.chartsError = error.value_or("");
-            onChartsLoaded(tab.page, charts);
+            if (error && charts.empty()) {
+                showError(*tab, *error);
+                return;
+            }
+            tab->chartsError = error.value_or("");
+            onChartsLoaded(tab->page, charts);
         });
     });
     api()->getChartService()->submitCall(call);
@@ -393,11 +396,8 @@ void AirportApp::openChart(const std::shared_ptr<apis::Chart>& chart) {
             error = e.what();
         }
         api()->executeLater([this, weakPage, loaded, error] {
-            TabPage* tab = nullptr;
-            try {
-                tab = &findPage(weakPage.lock());
-            } catch (const std::exception& e) {
-                logger::info("Ignoring exception since the page was closed: %s", e.what());
+            TabPage* tab = findResultPage(weakPage);
+            if (!tab) {
                 return;
             }
             if (!loaded) {
@@ -540,6 +540,16 @@ AirportApp::TabPage& AirportApp::findPage(const std::shared_ptr<Page>& page) {
         throw std::runtime_error("Unknown page");
     }
     return *found;
+}
+
+AirportApp::TabPage* AirportApp::findResultPage(const std::weak_ptr<Page>& page) {
+    try {
+        return &findPage(page.lock());
+    } catch (const std::exception& e) {
+        // Nobody waits for it any more.
+        logger::info("Ignoring exception since the page was closed: %s", e.what());
+        return nullptr;
+    }
 }
 
 void AirportApp::removeTab(const std::shared_ptr<Page>& page) {

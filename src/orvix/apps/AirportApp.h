@@ -94,6 +94,8 @@ private:
 
     // Throws "Unknown page" for a tab that has been closed.
     TabPage& findPage(const std::shared_ptr<Page>& page);
+    // The tab that a chart-service result was meant for; none, noted in the log, once it is closed.
+    TabPage* findResultPage(const std::weak_ptr<Page>& page);
     void removeTab(const std::shared_ptr<Page>& page);
 
     bool onTimer();

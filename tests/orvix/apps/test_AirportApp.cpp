@@ -657,6 +657,27 @@ TEST_F(AirportChartsTest, ClosingAChartTabDuringItsDownloadIgnoresTheResult) {
     EXPECT_FALSE(gui->shows("XINF CF-2-1"));
 }
 
+TEST_F(AirportChartsTest, AChartListForAClosedAirportTabIsDroppedQuietly) {
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    server.on("POST", "/api/charts/grouped/XINF",
+              [released, list = chartList({{2, "Aerodrome", "/a.pdf"}})](const test::HttpRequest&) {
+                  released.wait_for(test::PATIENCE);
+                  return test::HttpReply::ok(list);
+              });
+    showCharts();
+    ASSERT_TRUE(gui->waitForText("Loading..."));
+    ASSERT_TRUE(test::eventually([&] { return chartListRequests() == 1; }));
+    gui->click(Symbol::CLOSE);
+    ASSERT_TRUE(gui->waitForText(PROMPT));
+    release.set_value();
+
+    EXPECT_TRUE(test::eventually(
+        [&] { return log.count("i: Ignoring exception since the page was closed: Unknown page") == 1; }));
+    gui->settle();
+    EXPECT_FALSE(gui->shows("Airport (1)"));
+}
+
 // A row's job runs in a later pass than its tap: the list may have changed in between.
 TEST_F(AirportChartsTest, AChartRowOpensItsOwnChartWhateverChangedBeforeItsJob) {
     const Entries first = {{2, "Aerodrome", "/apt.pdf"}, {8, "ILS 09", "/ils.pdf"}};
