@@ -25,7 +25,7 @@ constexpr std::string_view WARNING = "w: ";
 constexpr std::string_view ERROR = "e: ";
 
 // The log file, written through its descriptor. It is opened without following a link, so that one planted at
-// its name neither has its target truncated nor receives the log.
+// its name neither has its target truncated nor receives the log, and it is taken only when it is a regular file.
 class LogFile {
 public:
     LogFile() = default;
@@ -33,17 +33,26 @@ public:
     LogFile& operator=(const LogFile&) = delete;
     ~LogFile() { close(); }
 
-    enum class Opened { YES, NO, REFUSED_LINK };
+    enum class Opened { YES, NO, REFUSED_LINK, REFUSED_NOT_REGULAR };
 
     Opened open(const std::string& path) {
         close();
-        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            return Opened::YES;
+        // Without blocking: opening a named pipe would otherwise wait for a reader, for good, before the window.
+        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            return whyNotOpened(path);
         }
-        struct stat link {};
-        const bool isLink = errno == ELOOP && ::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode);
-        return isLink ? Opened::REFUSED_LINK : Opened::NO;
+        struct stat opened {};
+        if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+            close();
+            return Opened::REFUSED_NOT_REGULAR;
+        }
+        // Emptied only now that it is known to be a file; its writes may wait as any file's do.
+        if (::ftruncate(fd, 0) != 0 || ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+            close();
+            return Opened::NO;
+        }
+        return Opened::YES;
     }
 
     bool isOpen() const { return fd >= 0; }
@@ -80,6 +89,20 @@ public:
     }
 
 private:
+    // Called with the errno of the failed open.
+    static Opened whyNotOpened(const std::string& path) {
+        const bool refusedLink = errno == ELOOP;
+        struct stat named {};
+        if (::lstat(path.c_str(), &named) != 0) {
+            return Opened::NO;
+        }
+        if (S_ISLNK(named.st_mode)) {
+            return refusedLink ? Opened::REFUSED_LINK : Opened::NO;
+        }
+        // A folder, or a named pipe or socket that nothing reads.
+        return S_ISREG(named.st_mode) ? Opened::NO : Opened::REFUSED_NOT_REGULAR;
+    }
+
     int fd = -1;
 };
 
@@ -167,9 +190,11 @@ void init(const std::string& directory) {
         path = logPath;
     }
     info("Orvix logger initialized");
+    // What stands there is left as it is: it is not the logger's to remove.
     if (opened == LogFile::Opened::REFUSED_LINK) {
-        // A link there is left as it is: it is not the logger's to remove.
         warn("Cannot write the log file %s: refusing a symbolic link, logging to standard error", path.c_str());
+    } else if (opened == LogFile::Opened::REFUSED_NOT_REGULAR) {
+        warn("Cannot write the log file %s: not a regular file, logging to standard error", path.c_str());
     } else if (opened == LogFile::Opened::NO) {
         warn("Cannot write the log file %s, logging to standard error", path.c_str());
     }

@@ -213,6 +213,21 @@ TEST_F(ProgramTest, AFolderWithoutRoomForTheLogOrTheTileCacheStillShowsCharts) {
     }
 }
 
+TEST_F(ProgramTest, ANamedPipeAtTheLogHoldsNeitherTheStartNorTheEnd) {
+    // Nothing may read the log here: opening the pipe to read it would wait for a writer.
+    const std::string log = program.folder() + "Orvix.log";
+    ASSERT_EQ(mkfifo(log.c_str(), 0600), 0);
+    start();
+    program.sendSignal(SIGTERM);
+
+    EXPECT_EQ(program.waitForExit(), 0);
+    EXPECT_THAT(
+        program.standardError(),
+        AllOf(HasSubstr("w: Cannot write the log file " + log + ": not a regular file, logging to standard error"),
+              HasSubstr("i: Closing on a signal to end"), testing::EndsWith("v: Quitting main\n")));
+    EXPECT_TRUE(std::filesystem::is_fifo(log));
+}
+
 TEST_F(ProgramTest, ShowsTheFirstPageOfTheAircraftsManual) {
     constexpr uint32_t ORANGE = 0xFFFF8000;
     constexpr uint32_t TEAL = 0xFF008080;

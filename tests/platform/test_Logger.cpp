@@ -7,9 +7,11 @@
 #include <gmock/gmock.h>
 
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -165,6 +167,43 @@ TEST(Logger, NeverWritesThroughALinkAtItsFile) {
     }
     EXPECT_EQ(test::readFile(target), "{\"kept\": true}\n");
     EXPECT_FALSE(fs::exists(fs::symlink_status(nowhere)));
+}
+
+TEST(Logger, TakesOnlyARegularFileAsItsFile) {
+    const std::string time = "[0-2][0-9]:[0-5][0-9]:[0-6][0-9]";
+    test::TempDir dir;
+    const std::string file = dir.path() + "Orvix.log";
+    // Opening a named pipe for writing waits for a reader; once one is there, the pipe would take the log.
+    int reader = -1;
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"a folder", [&] { fs::create_directory(file); }},
+        {"a named pipe with a reader",
+         [&] {
+             mkfifo(file.c_str(), 0600);
+             reader = open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+         }},
+        {"a named pipe", [&] { mkfifo(file.c_str(), 0600); }},
+    };
+    for (const auto& [name, make] : cases) {
+        make();
+        const fs::file_type kind = fs::symlink_status(file).type();
+        testing::internal::CaptureStderr();
+        logger::init(dir.path());
+        logger::error("not lost");
+        EXPECT_THAT(
+            testing::internal::GetCapturedStderr(),
+            testing::MatchesRegex(time + " i: Orvix logger initialized\n" + time + " w: Cannot write the log file " +
+                                  file + ": not a regular file, logging to standard error\n" + time + " e: not lost\n"))
+            << name;
+        EXPECT_EQ(fs::symlink_status(file).type(), kind) << name;
+        if (reader >= 0) {
+            char byte = 0;
+            EXPECT_LE(read(reader, &byte, 1), 0) << name;
+            close(reader);
+            reader = -1;
+        }
+        fs::remove(file);
+    }
 }
 
 TEST(Logger, PrefixesLevelsAndSourceLocations) {
