@@ -88,6 +88,9 @@ void GlfwGUIDriver::createWindow(const std::string& title) {
     glfwMakeContextCurrent(window);
     glfwSwapInterval(1);
     glfwSetWindowUserPointer(window, this);
+    // Where GLFW starts each window's pointer.
+    reportedX = 0;
+    reportedY = 0;
     installCallbacks();
     createTexture();
     clipboard.emplace(readClipboard, CLIPBOARD_PATIENCE);
@@ -242,6 +245,12 @@ int GlfwGUIDriver::getWheelDirection() {
 }
 
 void GlfwGUIDriver::onCursorMove(double x, double y) {
+    reportedX = x;
+    reportedY = y;
+    placePointer(x, y);
+}
+
+void GlfwGUIDriver::placePointer(double x, double y) {
     int windowWidth = 0;
     int windowHeight = 0;
     glfwGetWindowSize(window, &windowWidth, &windowHeight);
@@ -253,14 +262,15 @@ void GlfwGUIDriver::onMouseButton(int button, int action) {
     if (button != GLFW_MOUSE_BUTTON_LEFT) {
         return;
     }
-    // GLFW on X11 takes a motion that ends on the window's top-left pixel for the echo of a warp of its own and
-    // drops it, so there the window system is asked. Elsewhere the last motion reported stays the place of the
-    // click: the pointer may have moved on since the click was queued.
+    // GLFW on X11 drops two motions: one that ends on the window's top-left pixel, which it takes for the echo of
+    // a warp of its own, and one back to the spot it reported last, which it still holds for the pointer's after
+    // a click on that pixel. At these two spots the window system is asked. Elsewhere the last motion reported
+    // stays the place of the click: the pointer may have moved on since the click was queued.
     double x = 0;
     double y = 0;
     glfwGetCursorPos(window, &x, &y);
-    if (x == 0 && y == 0) {
-        onCursorMove(x, y);
+    if ((x == 0 && y == 0) || (x == reportedX && y == reportedY)) {
+        placePointer(x, y);
     }
     const bool pressed = action == GLFW_PRESS;
     pushButtonChange({mouseX, mouseY, pressed});

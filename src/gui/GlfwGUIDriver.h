@@ -46,6 +46,7 @@ private:
     void destroyWindow();
 
     void onCursorMove(double x, double y);
+    void placePointer(double x, double y);
     void onMouseButton(int button, int action);
     void onScroll(double yOffset);
     void onKey(int key, int action);
@@ -60,6 +61,9 @@ private:
     std::atomic<int> mouseY{0};
     std::atomic<int> wheelDirection{0};
     std::atomic<bool> mousePressed{false};
+    // The last position GLFW reported, in window coordinates; main thread only.
+    double reportedX = 0;
+    double reportedY = 0;
     // The window no longer shows the buffer at the current brightness.
     std::atomic<bool> windowOutdated{false};
     std::optional<ClipboardRelay> clipboard;

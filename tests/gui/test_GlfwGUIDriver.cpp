@@ -1,5 +1,6 @@
 #include "gui/GlfwGUIDriver.h"
 #include "gui/support/Desktop.h"
+#include "platform/Platform.h"
 #include "support/LogCapture.h"
 #include "support/Process.h"
 
@@ -12,6 +13,7 @@ namespace {
 
 using test::DesktopWindow;
 using testing::ElementsAre;
+using testing::ElementsAreArray;
 using testing::FieldsAre;
 using testing::Optional;
 using testing::Pair;
@@ -39,6 +41,18 @@ protected:
     [[nodiscard]] bool movesPointerTo(int windowX, int windowY, int guiX, int guiY) {
         window->moveMouse(windowX, windowY);
         return handleEventsUntil([&] { return pointer().x == guiX && pointer().y == guiY; });
+    }
+
+    // Clicks where the pointer is and adds the press and the release, as the driver places them, to clicks.
+    [[nodiscard]] bool clickInto(std::vector<orvix::PointerState>& clicks) {
+        DesktopWindow::xdotool("click 1");
+        const size_t expected = clicks.size() + 2;
+        return handleEventsUntil([&] {
+            while (const auto change = driver.popButtonChange()) {
+                clicks.push_back(*change);
+            }
+            return clicks.size() >= expected;
+        });
     }
 
     orvix::PointerState pointer() {
@@ -121,29 +135,50 @@ TEST_F(GlfwGUIDriverTest, PlacesAClickOnTheTopLeftPixelThere) {
     // GLFW drops a motion event that ends on the window's top-left pixel: the click there must not land where
     // the pointer was reported last.
     std::vector<orvix::PointerState> clicks;
-    const auto clickHere = [&] {
-        DesktopWindow::xdotool("click 1");
-        const size_t expected = clicks.size() + 2;
-        return handleEventsUntil([&] {
-            while (const auto change = driver.popButtonChange()) {
-                clicks.push_back(*change);
-            }
-            return clicks.size() >= expected;
-        });
-    };
     const std::pair<int, int> starts[] = {{300, 300}, {2, 2}, {1197, 717}};
     for (const auto& [x, y] : starts) {
         const int guiX = x * 2 / 3;
         const int guiY = y * 2 / 3;
         clicks.clear();
         ASSERT_TRUE(movesPointerTo(x, y, guiX, guiY));
-        ASSERT_TRUE(clickHere());
+        ASSERT_TRUE(clickInto(clicks));
         window->moveMouse(0, 0);
-        ASSERT_TRUE(clickHere());
+        ASSERT_TRUE(clickInto(clicks));
         EXPECT_THAT(clicks, ElementsAre(FieldsAre(guiX, guiY, true), FieldsAre(guiX, guiY, false),
                                         FieldsAre(0, 0, true), FieldsAre(0, 0, false)))
             << "from " << x << ", " << y;
         EXPECT_THAT(pointer(), FieldsAre(0, 0, false));
+    }
+}
+
+TEST_F(GlfwGUIDriverTest, PlacesEveryClickWhereThePointerIsAroundClicksOnTheTopLeftPixel) {
+    // After a click on the top-left pixel GLFW still takes the spot it reported before for the pointer's, and
+    // drops a motion back to exactly that spot.
+    using Spot = std::pair<int, int>;
+    constexpr Spot P{300, 300};
+    constexpr Spot Q{600, 360};
+    constexpr Spot CORNER{0, 0};
+    const std::pair<const char*, std::vector<Spot>> orders[] = {
+        {"back to the spot before", {P, CORNER, P, P}},
+        {"on to another spot", {P, CORNER, Q}},
+        {"twice on the corner", {CORNER, CORNER}},
+    };
+    for (const Spot& place : {Spot{0, 0}, Spot{200, 150}}) {
+        DesktopWindow::xdotool(
+            platform::formatString("search --name '%s' windowmove --sync %%1 %d %d", TITLE, place.first, place.second));
+        for (const auto& [name, spots] : orders) {
+            std::vector<orvix::PointerState> clicks;
+            std::vector<testing::Matcher<orvix::PointerState>> expected;
+            for (const auto& [x, y] : spots) {
+                window->moveMouse(x, y);
+                ASSERT_TRUE(clickInto(clicks)) << name;
+                expected.push_back(FieldsAre(x * 2 / 3, y * 2 / 3, true));
+                expected.push_back(FieldsAre(x * 2 / 3, y * 2 / 3, false));
+            }
+            EXPECT_THAT(clicks, ElementsAreArray(expected))
+                << name << ", window at " << place.first << ", " << place.second;
+            EXPECT_THAT(pointer(), expected.back()) << name;
+        }
     }
 }
 
