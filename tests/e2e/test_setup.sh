@@ -13,6 +13,12 @@ everything=$("$source_dir/scripts/setup" --print test)
 
 has() { grep -qx -- "$2" <<<"$1"; }
 
+# The option may stand anywhere among the groups.
+for args in "test --print" "screenshot --print test" "test screenshot --print"; do
+  listed=$("$source_dir/scripts/setup" $args) || fail "scripts/setup $args fails"
+  [ "$(sort -u <<<"$listed")" = "$(sort -u <<<"$everything")" ] || fail "scripts/setup $args lists other packages"
+done
+
 for tool in chromium clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev \
             libcpp-httplib-dev libsquish-dev xdotool imagemagick xvfb; do
   ! has "$run" "$tool" || fail "scripts/run installs $tool"
