@@ -45,6 +45,15 @@ protected:
         }
     }
 
+    // Never throws, unlike the cache once the tile has failed, so that a wait may ask it.
+    static bool holdsTile(img::TileCache& cache, int x, int y, int zoom) {
+        try {
+            return cache.getTile(0, x, y, zoom) != nullptr;
+        } catch (const std::exception&) {
+            return false;
+        }
+    }
+
     void serveTile(int zoom, int x, int y, const std::string& png) {
         server.on("GET", "/" + std::to_string(zoom) + "/" + std::to_string(x) + "/" + std::to_string(y) + ".png",
                   HttpReply::ok(png, {{"Content-Type", "image/png"}}));
@@ -200,7 +209,7 @@ TEST_F(OpenTopoSourceTest, RefusesATileOfAnotherSizeAndOneFarLargerUnread) {
         cache.setCacheDirectory(cacheDir);
         const size_t memoryBefore = test::peakMemory();
         EXPECT_EQ(cache.getTile(0, x, 9, 12), nullptr);
-        test::waitUntil([&] { return isFailed(cache, x, 9, 12) || cache.getTile(0, x, 9, 12) != nullptr; });
+        test::waitUntil([&] { return isFailed(cache, x, 9, 12) || holdsTile(cache, x, 9, 12); });
         EXPECT_TRUE(isFailed(cache, x, 9, 12));
         EXPECT_LT(test::peakMemory(), memoryBefore + (size_t{64} << 20));
         EXPECT_EQ(log.count(platform::formatString("v: Marking tile 12/%d/9 as error: ", x) + c.reason), 1);
