@@ -143,7 +143,7 @@ std::string OIDCClient::startAuth(std::function<void()> onSuccess, std::function
         challenge = crypto.base64URLEncode(crypto.sha256(attempt.codeVerifier));
     }
 
-    // Joins the listener of an earlier attempt, which may be waiting for a lock: none is held.
+    // Joins the listener of an earlier attempt, which may be waiting for a lock: none it takes is held.
     attempt.port = authServer.start();
 
     std::lock_guard<std::mutex> lock(stateMutex);
@@ -158,8 +158,13 @@ std::string OIDCClient::startAuth(std::function<void()> onSuccess, std::function
 
 void OIDCClient::cancelAuth() {
     authServer.stop();
-    std::lock_guard<std::mutex> lock(stateMutex);
-    wipe(pending);
+    {
+        std::lock_guard<std::mutex> lock(stateMutex);
+        wipe(pending);
+    }
+    // An exchange under way holds the login, and with it the next login job, for as long as the
+    // provider keeps it waiting.
+    exchangeCancel = true;
 }
 
 bool OIDCClient::canRelogin() const {
@@ -269,22 +274,21 @@ std::function<void()> OIDCClient::acceptAuthReply(const std::map<std::string, st
         throw std::runtime_error("No state");
     }
     Pending attempt;
-    auto stillPending = [&] {
+    // Refuses a reply whose login no longer waits: used up, replaced, cancelled or stopped.
+    auto requirePending = [&] {
         std::lock_guard<std::mutex> lock(stateMutex);
         attempt = pending;
-        return !attempt.state.empty() && apis::Crypto::secretsEqual(state->second, attempt.state);
+        if (attempt.state.empty() || !apis::Crypto::secretsEqual(state->second, attempt.state)) {
+            throw std::runtime_error("Invalid state, the link only works once!");
+        }
     };
     // A worker's request may hold the login for a while; a new login started by the GUI
     // meanwhile joins this thread, so it must not wait that long.
     std::unique_lock<std::timed_mutex> login(loginMutex, std::defer_lock);
     do {
-        if (!stillPending()) {
-            throw std::runtime_error("Invalid state, the link only works once!");
-        }
+        requirePending();
     } while (!login.try_lock_for(std::chrono::milliseconds(100)));
-    if (!stillPending()) {
-        throw std::runtime_error("Invalid state, the link only works once!");
-    }
+    requirePending();
     logger::verbose("State: Check");
 
     const auto token = form.find("id_token");
@@ -305,13 +309,15 @@ std::function<void()> OIDCClient::acceptAuthReply(const std::map<std::string, st
         throw std::runtime_error("Invalid c_hash in ID token");
     }
 
+    // A cancel while the reply was checked came before the exchange could hear of it.
+    requirePending();
     restClient.setBasicAuth(crypto.base64BasicAuthEncode(clientId, clientSecret));
     const std::string reply = restClient.post(identityUrl + "/connect/token",
                                               {{"code", code->second},
                                                {"grant_type", "authorization_code"},
                                                {"code_verifier", attempt.codeVerifier},
                                                {"redirect_uri", redirectAddress(attempt.port)}},
-                                              cancelToken);
+                                              exchangeCancel);
     uint64_t current = 0;
     {
         std::lock_guard<std::mutex> lock(stateMutex);

@@ -44,7 +44,8 @@ public:
     // and the browser is shown the same message, which holds no secret).
     std::string startAuth(std::function<void()> onSuccess,
                           std::function<void(const std::string&)> onFailure = {});
-    // Stops waiting for the browser; a late reply is refused.
+    // Stops waiting for the browser; a late reply is refused, and the exchange of a reply's code
+    // under way ends at once.
     void cancelAuth();
 
     // These never wait for the network.
@@ -102,6 +103,9 @@ private:
     std::string clientSecret;
     apis::RESTClient restClient;
     std::atomic<bool> cancelToken{false};
+    // The code exchange's own, so that a Cancel ends an exchange under way and no request of the
+    // worker.
+    std::atomic<bool> exchangeCancel{false};
 
     // Serialises everything that talks to the provider or the charts service: the worker's
     // requests with their refresh, and the code exchange of a browser reply. The GUI thread

@@ -312,6 +312,28 @@ TEST_F(NavigraphTabTest, CancelWhileWaitingStopsTheReceiverAndReturnsToNotLinked
     EXPECT_FALSE(platform::fileExists(loginFolder + "login.orvixcrypt"));
 }
 
+TEST_F(NavigraphTabTest, CancelWhileTheTokenEndpointHoldsTheReplyLetsTheNextLoginStartAtOnce) {
+    provider.failTokenRequests(test::FakeOpenIDProvider::TokenFailure::Hang);
+    start();
+    ASSERT_NO_FATAL_FAILURE(openTheBrowser());
+    const std::string first = openedLink();
+    const test::FakeBrowser browser(online);
+    const test::FakeBrowser::Form form = browser.open(first);
+    auto answer = std::async(std::launch::async, [&] { return browser.submit(form); });
+    ASSERT_TRUE(test::eventually([&] { return provider.tokenRequests("authorization_code") == 1; }));
+
+    gui->click("Cancel");
+    ASSERT_TRUE(gui->waitForText(NOT_LINKED));
+    // Ended by the cancel, not by the silence of the token endpoint.
+    EXPECT_EQ(answer.get().body, "Orvix Error: Cancelled");
+    gui->click("Link Navigraph Account");
+    ASSERT_TRUE(gui->waitForText(LINKING_REQUIRED));
+    std::filesystem::remove(opened);
+    gui->click("Open Browser");
+    ASSERT_TRUE(gui->waitForText(WAITING));
+    EXPECT_NE(openedLink(), first);
+}
+
 // A reply that fails in the receiver is named in the browser, in the tab and in the log, and the
 // tab offers the login again.
 TEST_F(NavigraphTabTest, AReplyThatFailsInTheReceiverIsShownAndLoggedWithTheButtonBack) {
