@@ -53,9 +53,12 @@ public:
         options = splitLines(joinedOptions);
         selected = 0;
         label.setText(options.empty() ? "" : options.front());
+        fitWidth();
+    }
 
-        const int widest = TextLayout(joinedOptions, style().text).size().width;
-        resize(padded({widest + padding().inner + arrow.size().width, arrow.size().height}, padding()));
+    void setFixedWidth(int width) {
+        fixedWidth = std::max(width, 0);
+        fitWidth();
     }
 
     void select(uint16_t index) {
@@ -101,6 +104,18 @@ private:
                        std::clamp(coords().y, 0, display.height - height), width, height});
     }
 
+    // As wide as the widest option unless the width is fixed; the box and the open list cut wider ones with dots.
+    void fitWidth() {
+        Size fitted = padded({0, arrow.size().height}, padding());
+        if (fixedWidth > 0) {
+            fitted.width = fixedWidth;
+        } else {
+            const int widest = TextLayout(joinedOptions, style().text).size().width;
+            fitted.width = padded({widest + padding().inner + arrow.size().width, 0}, padding()).width;
+        }
+        resize(fitted);
+    }
+
     void close() {
         if (list) {
             list->parent()->destroy();
@@ -118,6 +133,7 @@ private:
     std::string joinedOptions;
     std::vector<std::string> options;
     uint16_t selected = 0;
+    int fixedWidth = 0; // 0: none
     Ref<List> list;
 };
 
@@ -134,6 +150,12 @@ lv_obj_t* lv_ddlist_create(lv_obj_t* parent, const lv_obj_t* copy) {
 void lv_ddlist_set_options(lv_obj_t* ddlist, const char* options) {
     if (auto* dropDown = as<DropDownList>(ddlist)) {
         dropDown->setOptions(orEmpty(options));
+    }
+}
+
+void lv_ddlist_set_fix_width(lv_obj_t* ddlist, lv_coord_t width) {
+    if (auto* dropDown = as<DropDownList>(ddlist)) {
+        dropDown->setFixedWidth(width);
     }
 }
 

@@ -10,6 +10,9 @@ lv_obj_t* lv_ddlist_create(lv_obj_t* parent, const lv_obj_t* copy);
 void lv_ddlist_set_options(lv_obj_t* ddlist, const char* options);
 const char* lv_ddlist_get_options(const lv_obj_t* ddlist);
 
+// Keeps the width whatever the options; wider options are cut with "...". 0 lets the widest decide again.
+void lv_ddlist_set_fix_width(lv_obj_t* ddlist, lv_coord_t width);
+
 // Sends no event and ignores an unknown index.
 void lv_ddlist_set_selected(lv_obj_t* ddlist, uint16_t index);
 uint16_t lv_ddlist_get_selected(const lv_obj_t* ddlist);

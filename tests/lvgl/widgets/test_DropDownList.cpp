@@ -63,6 +63,30 @@ TEST_F(DropDownList, ALongListStaysOnTheDisplayAndShowsTheSelection) {
     EXPECT_EQ(lv_btn_get_state(entries()[30]), LV_BTN_STATE_TGL_REL);
 }
 
+TEST_F(DropDownList, AFixedWidthHoldsForAnyOptionAndCutsWiderOnesWithDots) {
+    const std::string options = "A\n" + std::string(100 * 1024, 'W');
+    const auto shownText = [](const lv_obj_t* holder) { return lv_label_get_shown_text(childrenOf(holder).front()); };
+    lv_ddlist_set_fix_width(dropDown, 150);
+    lv_ddlist_set_options(dropDown, options.c_str());
+    lv_ddlist_set_selected(dropDown, 1);
+    EXPECT_EQ(lv_obj_get_width(dropDown), 150);
+    EXPECT_THAT(shownText(dropDown), ::testing::EndsWith("W..."));
+
+    click(dropDown);
+    EXPECT_EQ(lv_obj_get_width(lv_ddlist_get_list(dropDown)), 150);
+    EXPECT_EQ(shownText(entries()[0]), "A");
+    EXPECT_THAT(shownText(entries()[1]), ::testing::EndsWith("W..."));
+    click(entries()[0]);
+    EXPECT_EQ(lv_ddlist_get_selected(dropDown), 0);
+
+    // Without a fixed width the widest option decides again.
+    lv_ddlist_set_fix_width(dropDown, 0);
+    lv_obj_t* unfixed = lv_ddlist_create(parent, nullptr);
+    lv_ddlist_set_options(unfixed, options.c_str());
+    EXPECT_GT(lv_obj_get_width(unfixed), 150);
+    EXPECT_EQ(lv_obj_get_width(dropDown), lv_obj_get_width(unfixed));
+}
+
 TEST_F(DropDownList, WithoutOptionsItStaysClosed) {
     lv_ddlist_set_options(dropDown, "");
     click(dropDown);
