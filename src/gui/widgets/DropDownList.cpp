@@ -18,10 +18,16 @@ std::string joinLines(const std::vector<std::string>& lines) {
 
 } // namespace
 
-DropDownList::DropDownList(std::shared_ptr<Widget> parent, const std::vector<std::string>& options)
+DropDownList::DropDownList(std::shared_ptr<Widget> parent, const std::vector<std::string>& options, int maxWidth)
     : Widget(std::move(parent)) {
     setObj(lv_ddlist_create(parentObj(), nullptr));
+    // Measured hidden: a parent that fits its content must not grow for a long option, not even for a moment.
+    lv_obj_set_hidden(obj(), true);
     lv_ddlist_set_options(obj(), joinLines(options).c_str());
+    if (getWidth() > maxWidth) {
+        lv_ddlist_set_fix_width(obj(), maxWidth);
+    }
+    lv_obj_set_hidden(obj(), false);
 }
 
 int DropDownList::getSelectedIndex() const {

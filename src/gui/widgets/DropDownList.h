@@ -3,6 +3,7 @@
 
 #include "gui/widgets/Widget.h"
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,9 @@ namespace orvix {
 
 class DropDownList : public Widget {
 public:
-    DropDownList(std::shared_ptr<Widget> parent, const std::vector<std::string>& options);
+    // At most maxWidth wide: options that are wider are cut with "...".
+    DropDownList(std::shared_ptr<Widget> parent, const std::vector<std::string>& options,
+                 int maxWidth = std::numeric_limits<int>::max());
 
     int getSelectedIndex() const;
 };

@@ -29,4 +29,18 @@ TEST_F(DropDownListTest, ReportsTheOptionThatWasPicked) {
     EXPECT_FALSE(gui.shows("Lower"));
 }
 
+TEST_F(DropDownListTest, IsNoWiderThanItsLimit) {
+    const Options options{"A", "Bravo"};
+    gui.run([&] {
+        const int natural = DropDownList(gui.screen(), options).getWidth();
+        for (const auto& [limit, width] :
+             {std::pair{natural + 1, natural}, {natural, natural}, {natural - 1, natural - 1}}) {
+            const DropDownList list(gui.screen(), options, limit);
+            EXPECT_EQ(list.getWidth(), width) << limit;
+            EXPECT_TRUE(list.isVisible());
+        }
+        EXPECT_EQ(DropDownList(gui.screen(), {"A", std::string(100 * 1024, 'W')}, 300).getWidth(), 300);
+    });
+}
+
 } // namespace
