@@ -138,10 +138,11 @@ void AirportApp::showResults(const std::vector<std::shared_ptr<xdata::Airport>>&
     for (const auto& airport : results) {
         options.push_back(airport->getID() + " - " + airport->getName());
     }
-    nextButton.reset();
-    resultList = std::make_shared<DropDownList>(searchPage, options);
-    resultList->alignBelow(searchLabel, 0);
     nextButton = std::make_shared<Button>(searchPage, "Next");
+    // Names are free text of any length: the list leaves room for Next in the window.
+    resultList = std::make_shared<DropDownList>(
+        searchPage, options, searchWindow->getContentWidth() - NEXT_BUTTON_GAP - nextButton->getWidth());
+    resultList->alignBelow(searchLabel, 0);
     nextButton->alignRightOf(resultList, NEXT_BUTTON_GAP);
     nextButton->setCallback([this, results](const Button&) {
         const int selected = resultList->getSelectedIndex();

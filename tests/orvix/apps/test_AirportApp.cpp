@@ -57,10 +57,11 @@ const char* const INFOPORT =
 
 class AirportAppTest : public test::TabletTest {
 protected:
-    // A copy, so that a test can change the weather reports. Navaid files older than version 1150
-    // give no magnetic courses.
+    // A copy, so that a test can change the weather reports; files that the test wrote before stay as they are.
+    // Navaid files older than version 1150 give no magnetic courses.
     void startAirports(bool loadNavData = true, const std::string& navaidVersion = "1150") {
-        std::filesystem::copy(test::testdataDir() + "airports", xplane.path(), std::filesystem::copy_options::recursive);
+        std::filesystem::copy(test::testdataDir() + "airports", xplane.path(),
+                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing);
         const std::string navaids = xplane.path() + "Resources/default data/earth_nav.dat";
         std::string content = test::readFile(navaids);
         content.replace(content.find("1150 Version"), 4, navaidVersion);
@@ -240,8 +241,8 @@ TEST_F(AirportAppTest, ClosingATabShowsTheLastTab) {
     EXPECT_TRUE(gui->waitForText("XHF1 - Nordhafen"));
 }
 
-// The label whose text holds the fragment, on the GUI thread.
-const lv_obj_t* labelWith(const std::string& fragment) {
+// The label under the root whose text holds the fragment, on the GUI thread.
+const lv_obj_t* labelWith(const std::string& fragment, const lv_obj_t* root = lv_scr_act()) {
     std::function<const lv_obj_t*(const lv_obj_t*)> find = [&](const lv_obj_t* object) -> const lv_obj_t* {
         lv_obj_type_t type;
         lv_obj_get_type(object, &type);
@@ -255,11 +256,84 @@ const lv_obj_t* labelWith(const std::string& fragment) {
         }
         return nullptr;
     };
-    const lv_obj_t* label = find(lv_scr_act());
+    const lv_obj_t* label = find(root);
     if (!label) {
         throw std::runtime_error("No label shows " + fragment);
     }
     return label;
+}
+
+bool liesWithin(const test::Area& inner, const test::Area& outer) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
+           inner.y + inner.height <= outer.y + outer.height;
+}
+
+// Names in apt.dat are free text of any length; the search must neither widen its page nor push its window, buttons
+// and keyboard off the screen for one.
+TEST_F(AirportAppTest, ALongAirportNameKeepsTheSearchOnTheScreen) {
+    const auto nameOf = [](std::string name, size_t length) {
+        while (name.size() < length) {
+            name += " Regional";
+        }
+        name.resize(length);
+        return name;
+    };
+    const struct {
+        const char* keyword;
+        std::string option;
+    } cases[] = {
+        {"hafen", "XH00 - " + nameOf("Langhafen", 120)},
+        {"xriv", "XA00 - " + nameOf("Xriv Grand", 100 * 1024)},
+    };
+    xplane.write("Custom Scenery/scenery_packs.ini", "I\n1000 Version\nSCENERY\n\nSCENERY_PACK Custom Scenery/Long/\n");
+    std::string airports = "I\n1100 Long names\n";
+    for (const auto& c : cases) {
+        airports += "\n1 5 0 0 " + c.option.substr(0, 4) + " " + c.option.substr(7) +
+                    "\n102 H1 51.7 4.3 0.00 15.00 15.00 2 0 0 0.25 0\n";
+    }
+    xplane.write("Custom Scenery/Long/Earth nav data/apt.dat", airports + "99\n");
+    startAirports();
+    const auto screen = [] { return test::screenAreaOf(lv_scr_act()); };
+    // Where the close buttons of the window and the keyboard and the keyboard's OK key are visible.
+    const auto placesOf = [&](const std::string& text) {
+        std::vector<std::tuple<int, int, int, int>> places;
+        for (const test::Area& area : gui->findAll(text)) {
+            places.emplace_back(area.x, area.y, area.width, area.height);
+        }
+        return places;
+    };
+    const auto closes = placesOf(LV_SYMBOL_CLOSE);
+    const auto oks = placesOf(LV_SYMBOL_OK);
+    ASSERT_EQ(closes.size(), 2u);
+    ASSERT_EQ(oks.size(), 1u);
+
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keyword);
+        search(c.keyword);
+        gui->settle();
+        EXPECT_TRUE(gui->run([&] { return liesWithin(test::screenAreaOf(labelWith("Next")), screen()); }));
+        EXPECT_EQ(placesOf(LV_SYMBOL_CLOSE), closes);
+        EXPECT_EQ(placesOf(LV_SYMBOL_OK), oks);
+        gui->type("q");
+        EXPECT_TRUE(gui->shows(c.keyword + std::string("q")));
+        EXPECT_TRUE(gui->driver().wantsKeyInput());
+
+        // The open list and the closed one show the long option cut with dots, within the screen.
+        gui->click(gui->run([] { return test::screenAreaOf(labelWith(" - ")); }).center());
+        const auto cutOnScreen = [&](const lv_obj_t* root) {
+            const lv_obj_t* label = labelWith(c.option, root);
+            const std::string shown = lv_label_get_shown_text(label);
+            const std::string kept = shown.substr(0, shown.size() - std::min<size_t>(shown.size(), 3));
+            return liesWithin(test::screenAreaOf(label), screen()) && shown == kept + "..." &&
+                   c.option.rfind(kept, 0) == 0;
+        };
+        EXPECT_TRUE(gui->run([&] { return cutOnScreen(lv_layer_top()); }));
+        gui->click(gui->run([&] { return test::screenAreaOf(labelWith(c.option, lv_layer_top())); }).center());
+        EXPECT_TRUE(gui->run([&] { return cutOnScreen(lv_scr_act()); }));
+        gui->snapshot(std::string("airport-long-name-") + c.keyword);
+        gui->click("Next");
+        EXPECT_TRUE(waitForAirport(c.option.substr(7)));
+    }
 }
 
 TEST_F(AirportAppTest, TheWheelOverTheInformationScrollsIt) {
