@@ -1,5 +1,6 @@
 // Decoding pictures from outside: a map tile and a chart image, and two picture bombs, which are
-// to be refused in a few milliseconds within a few megabytes (target: under 10 ms and 16 MB).
+// to take a few milliseconds within a few megabytes (target: under 10 ms and 16 MB): the tile is
+// decoded from its rows alone, the chart refused from its header.
 // "peakMiB" is the process's peak resident memory, which only grows: run one benchmark at a time
 // (--benchmark_filter) to read its own.
 #include "libimg/Image.h"

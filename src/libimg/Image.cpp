@@ -151,7 +151,12 @@ void Image::loadImageFile(const std::string& path, size_t maxPixels) {
                 [&](PngDecoder& decoder) {
                     decoder.feed(signature, signatureLength);
                     std::vector<uint8_t> piece(FILE_PIECE_SIZE);
-                    while (const size_t length = std::fread(piece.data(), 1, piece.size(), file.get())) {
+                    // What follows a complete picture is not read.
+                    while (!decoder.isComplete()) {
+                        const size_t length = std::fread(piece.data(), 1, piece.size(), file.get());
+                        if (length == 0) {
+                            break;
+                        }
                         decoder.feed(piece.data(), length);
                     }
                     if (std::ferror(file.get())) {

@@ -3,6 +3,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -24,8 +25,16 @@ struct PngDecoder::State {
     bool interlaced = false;
     uint64_t rowsExpected = 0;
     uint64_t rowsRead = 0;
-    bool ended = false;
+    bool complete = false;
     bool failed = false;
+    // Up to the first image data, feed walks the chunks itself, so that libpng sees only those it
+    // needs: passLeft bytes go to libpng, skipLeft bytes are passed over, and a chunk's length and
+    // type wait in chunkHeader until they are whole.
+    bool inImageData = false;
+    uint64_t passLeft = SIGNATURE_SIZE;
+    uint64_t skipLeft = 0;
+    uint8_t chunkHeader[8] = {};
+    size_t chunkHeaderLength = 0;
     char reason[160] = "";
     std::exception_ptr refusal;
 };
@@ -51,14 +60,8 @@ State& stateOf(png_structp png) {
     fail(png, message);
 }
 
-// libpng goes on after a warning. Once every row is in, what it warns about is image data beyond
-// them, which it would otherwise inflate and drop, however much there is.
-void PNGCBAPI onWarning(png_structp png, png_const_charp message) noexcept {
-    const State& state = stateOf(png);
-    if (state.rowsExpected != 0 && state.rowsRead == state.rowsExpected) {
-        fail(png, message);
-    }
-}
+// libpng warns about what it goes on without, such as a transparency chunk with a bad checksum.
+void PNGCBAPI onWarning(png_structp /*png*/, png_const_charp /*message*/) noexcept {}
 
 uint64_t rowsToRead(png_uint_32 width, png_uint_32 height, bool interlaced) {
     if (!interlaced) {
@@ -115,7 +118,7 @@ void PNGCBAPI onInfo(png_structp png, png_infop info) noexcept {
 // rows are spread out here, so that every row that libpng hands over is one of the file's own.
 void PNGCBAPI onRow(png_structp png, png_bytep row, png_uint_32 rowNumber, int pass) noexcept {
     State& state = stateOf(png);
-    if (!row || state.rowsRead == state.rowsExpected) {
+    if (!row) {
         fail(png, "Too many rows");
     }
     if (!state.interlaced) {
@@ -135,10 +138,12 @@ void PNGCBAPI onRow(png_structp png, png_bytep row, png_uint_32 rowNumber, int p
         }
     }
     ++state.rowsRead;
-}
-
-void PNGCBAPI onEnd(png_structp png, png_infop /*info*/) noexcept {
-    stateOf(png).ended = true;
+    // The picture is complete: libpng is left before it inflates or reads anything more, so that
+    // neither what a writer left after the rows nor image data beyond them, however much, counts.
+    if (state.rowsRead == state.rowsExpected) {
+        state.complete = true;
+        png_longjmp(png, 1);
+    }
 }
 
 // The two frames that libpng may leave by longjmp: nothing in them has a destructor or changes
@@ -147,8 +152,9 @@ bool configure(png_structp png, State* state) {
     if (setjmp(png_jmpbuf(png))) {
         return false;
     }
-    png_set_progressive_read_fn(png, state, onInfo, onRow, onEnd);
-    // Its benign errors are damage all the same, such as compressed data after the image's.
+    png_set_progressive_read_fn(png, state, onInfo, onRow, nullptr);
+    // Its benign errors are damage to what makes up the pixels, such as a bad checksum of the
+    // compressed rows. The chunks that it would refuse for their size alone never reach it (feed).
     png_set_benign_errors(png, 0);
     // Only the chunks that make up the pixels are read; gamma, colour profiles and texts are not.
     png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
@@ -168,6 +174,48 @@ bool process(png_structp png, png_infop info, const uint8_t* data, size_t size) 
         std::rethrow_exception(state.refusal);
     }
     throw std::runtime_error(state.reason);
+}
+
+void pass(State& state, const uint8_t* data, size_t size) {
+    if (!process(state.png, state.info, data, size) && !state.complete) {
+        throwFailure(state);
+    }
+}
+
+constexpr size_t CHUNK_HEADER_SIZE = sizeof State::chunkHeader; // length and type
+constexpr uint64_t CHUNK_CRC_SIZE = 4;
+
+uint32_t bigEndian32(const uint8_t* bytes) {
+    return uint32_t{bytes[0]} << 24 | uint32_t{bytes[1]} << 16 | uint32_t{bytes[2]} << 8 | bytes[3];
+}
+
+// libpng keeps a whole chunk in memory before it looks at it, growing its buffer piece by piece,
+// and refuses one of over 8 MB. Of the ancillary chunks (a small first letter) the pixels need
+// only the transparency.
+bool isPassedOver(const uint8_t* type) {
+    return (type[0] & 0x20) != 0 && std::memcmp(type, "tRNS", 4) != 0;
+}
+
+// Returns how much of the data it took.
+size_t takeChunkHeader(State& state, const uint8_t* data, size_t size) {
+    const size_t taken = std::min(CHUNK_HEADER_SIZE - state.chunkHeaderLength, size);
+    std::memcpy(state.chunkHeader + state.chunkHeaderLength, data, taken);
+    state.chunkHeaderLength += taken;
+    if (state.chunkHeaderLength < CHUNK_HEADER_SIZE) {
+        return taken;
+    }
+    state.chunkHeaderLength = 0;
+    const uint32_t length = bigEndian32(state.chunkHeader);
+    const uint8_t* type = state.chunkHeader + 4;
+    // libpng words the refusal of a length beyond the format's.
+    if (length <= PNG_UINT_31_MAX && isPassedOver(type)) {
+        state.skipLeft = length + CHUNK_CRC_SIZE;
+        return taken;
+    }
+    pass(state, state.chunkHeader, CHUNK_HEADER_SIZE);
+    state.inImageData = std::memcmp(type, "IDAT", 4) == 0;
+    state.passLeft = length + CHUNK_CRC_SIZE;
+    return taken;
 }
 
 } // namespace
@@ -190,20 +238,39 @@ PngDecoder::PngDecoder(Target target) : state(std::make_unique<State>()) {
 PngDecoder::~PngDecoder() = default;
 
 void PngDecoder::feed(const uint8_t* data, size_t size) {
-    if (state->failed || !process(state->png, state->info, data, size)) {
-        throwFailure(*state);
+    State& s = *state;
+    if (s.failed) {
+        throwFailure(s);
     }
+    while (size > 0 && !s.complete) {
+        size_t taken = size;
+        if (s.inImageData) {
+            pass(s, data, taken);
+        } else if (s.passLeft > 0) {
+            taken = static_cast<size_t>(std::min<uint64_t>(s.passLeft, size));
+            pass(s, data, taken);
+            s.passLeft -= taken;
+        } else if (s.skipLeft > 0) {
+            taken = static_cast<size_t>(std::min<uint64_t>(s.skipLeft, size));
+            s.skipLeft -= taken;
+        } else {
+            taken = takeChunkHeader(s, data, size);
+        }
+        data += taken;
+        size -= taken;
+    }
+}
+
+bool PngDecoder::isComplete() const {
+    return state->complete;
 }
 
 void PngDecoder::finish() {
     if (state->failed) {
         throwFailure(*state);
     }
-    if (state->rowsExpected == 0 || state->rowsRead < state->rowsExpected) {
+    if (!state->complete) {
         throw std::runtime_error("Not enough image data");
-    }
-    if (!state->ended) {
-        throw std::runtime_error("Missing IEND");
     }
 }
 

@@ -1,6 +1,6 @@
 // The one user of libpng: decodes a PNG, piece by piece as it arrives, into rows of 0xAARRGGBB
-// pixels that its caller provides once the header is read. Image data beyond what the header
-// implies is not inflated: it makes the picture fail as a damaged one does.
+// pixels that its caller provides once the header is read. The picture is complete with its last
+// row: whatever follows, more image data included, is neither inflated nor checked.
 #pragma once
 
 #include <cstddef>
@@ -25,9 +25,11 @@ public:
     PngDecoder& operator=(const PngDecoder&) = delete;
 
     // Throws std::runtime_error with libpng's reason, or passes on what the target threw; after
-    // that the decoder takes nothing more.
+    // that the decoder takes nothing more. Once the picture is complete, pieces are ignored.
     void feed(const uint8_t* data, size_t size);
-    // After the last piece: throws unless every row and the end of the file were read.
+    // Whether every row is in: the caller may stop reading.
+    bool isComplete() const;
+    // After the last piece: throws unless every row was read.
     void finish();
 
     struct State;

@@ -1,5 +1,6 @@
 #include "libimg/Image.h"
 
+#include "libimg/PngDecoder.h"
 #include "libimg/support/Pictures.h"
 #include "libimg/support/PngBuilder.h"
 #include "platform/Platform.h"
@@ -265,42 +266,141 @@ TEST_F(ImageFile, DecodesEveryKindOfPngAsTheReferenceDecoderDoes) {
     }
 }
 
-// A tile server or a file may send more image data than the header implies, as a picture bomb
-// does; the decoder stops at the end of the picture instead of inflating the rest.
-TEST_F(ImageFile, APngWithImageDataBeyondItsHeaderFailsAsADamagedOne) {
-    const auto damaged = [](bool interlaced, const std::string& imageData) {
-        return test::pngHeader({4, 4, PngColor::RGBA, 8, interlaced}) + imageData + test::pngEnd();
-    };
-    const auto rowsOf = [](bool interlaced) {
-        const PngLayout layout{4, 4, PngColor::RGBA, 8, interlaced};
-        return test::pngScanlines(layout, std::vector<uint16_t>(64, 0x80));
-    };
+// What PngDecoder makes of a file fed to it in pieces of `pieceSize` bytes, as a file is read.
+std::vector<uint32_t> decodedInPieces(const std::string& png, size_t pieceSize) {
+    std::vector<uint32_t> pixels;
+    img::PngDecoder decoder([&](int width, int height) {
+        pixels.assign(static_cast<size_t>(width) * height, 0);
+        return pixels.data();
+    });
+    const auto* bytes = reinterpret_cast<const uint8_t*>(png.data());
+    for (size_t offset = 0; offset < png.size(); offset += pieceSize) {
+        decoder.feed(bytes + offset, std::min(pieceSize, png.size() - offset));
+    }
+    decoder.finish();
+    return pixels;
+}
+
+// A 4 x 4 picture of 8-bit RGBA samples of 0x80, with what the test puts around its rows.
+struct SmallPng {
+    bool interlaced = false;
+
+    std::string header() const { return test::pngHeader({4, 4, PngColor::RGBA, 8, interlaced}); }
+    std::string rows() const {
+        return test::pngScanlines({4, 4, PngColor::RGBA, 8, interlaced}, std::vector<uint16_t>(64, 0x80));
+    }
+    std::string imageData() const { return test::pngChunk("IDAT", test::zlibOf(rows())); }
+    static constexpr uint32_t PIXEL = 0x80808080;
+};
+
+std::string withBadChecksum(std::string chunk) {
+    chunk.back() = static_cast<char>(chunk.back() ^ 0x01);
+    return chunk;
+}
+
+// A picture is complete with its last row, as browsers and ImageMagick take it: what a server or a
+// writer leaves after it is not read, and image data beyond the rows, as a picture bomb has, is not
+// inflated.
+TEST_F(ImageFile, APngIsCompleteWithItsLastRowWhateverFollows) {
+    const SmallPng plain;
+    const SmallPng interlaced{true};
     // Zeros read as rows of transparent pixels.
     const std::string moreRows(4 * 17, '\0');
-    const std::string rows = rowsOf(false);
-    const std::string beyond = "Extra compressed data in IDAT";
-    const std::string afterTheEnd = "Extra compression data in IDAT";
+    const std::string end = test::pngEnd();
+    const std::string text = test::pngChunk("tEXt", std::string("Comment\0written after the pixels", 32));
+    const std::string time = test::pngChunk("tIME", std::string("\x07\xEA\x0C\x1E\x03\x35\x0A", 7));
     const struct {
         const char* name;
         std::string png;
-        const std::string& reason;
     } cases[] = {
-        {"rows beyond the last", damaged(false, test::pngChunk("IDAT", test::zlibOf(rows + moreRows))), beyond},
+        {"rows beyond the last", plain.header() + test::pngChunk("IDAT", test::zlibOf(plain.rows() + moreRows)) + end},
         {"interlaced rows beyond the last",
-         damaged(true, test::pngChunk("IDAT", test::zlibOf(rowsOf(true) + moreRows))), beyond},
-        {"bytes after the compressed data", damaged(false, test::pngChunk("IDAT", test::zlibOf(rows) + "more")),
-         afterTheEnd},
-        {"a second stream of image data",
-         damaged(false, test::pngChunk("IDAT", test::zlibOf(rows)) + test::pngChunk("IDAT", test::zlibOf(rows))),
-         afterTheEnd},
+         interlaced.header() + test::pngChunk("IDAT", test::zlibOf(interlaced.rows() + moreRows)) + end},
+        {"4 bytes after the compressed rows",
+         plain.header() + test::pngChunk("IDAT", test::zlibOf(plain.rows()) + "more") + end},
+        {"a second stream of image data", plain.header() + plain.imageData() + plain.imageData() + end},
+        {"a text with a bad checksum after the image data",
+         plain.header() + plain.imageData() + withBadChecksum(text) + end},
+        {"a time with a bad checksum after the image data",
+         plain.header() + plain.imageData() + withBadChecksum(time) + end},
+        {"an end with a bad checksum", plain.header() + plain.imageData() + withBadChecksum(end)},
+        {"an end cut off in its checksum", plain.header() + plain.imageData() + end.substr(0, end.size() - 2)},
+        {"no end", plain.header() + plain.imageData()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Image fromMemory;
+        fromMemory.loadEncodedData({c.png.begin(), c.png.end()}, true);
+        EXPECT_THAT(pixelsOf(fromMemory), AllOf(SizeIs(16), Each(SmallPng::PIXEL)));
+        Image fromFile;
+        fromFile.loadImageFile(dir.write("complete.png", c.png));
+        EXPECT_THAT(pixelsOf(fromFile), AllOf(SizeIs(16), Each(SmallPng::PIXEL)));
+        for (const size_t pieceSize : {1, 5, 13}) {
+            EXPECT_THAT(decodedInPieces(c.png, pieceSize), AllOf(SizeIs(16), Each(SmallPng::PIXEL))) << pieceSize;
+        }
+        // The tile cache stores the file as it came.
+        const std::string stored = dir.path() + "stored.png";
+        fromMemory.storeAndClearEncodedData(stored);
+        EXPECT_EQ(test::readFile(stored), c.png);
+    }
+}
+
+TEST_F(ImageFile, APngThatEndsBeforeItsLastRowOrIsDamagedWithinItsRowsIsRefused) {
+    const SmallPng plain;
+    const std::string rows = plain.rows();
+    const std::string compressed = test::zlibOf(rows);
+    const std::string end = test::pngEnd();
+    const struct {
+        const char* name;
+        std::string png;
+        const char* reason;
+    } cases[] = {
+        {"cut within the image data",
+         (plain.header() + plain.imageData()).substr(0, plain.header().size() + 8 + compressed.size() / 2),
+         "Not enough image data"},
+        {"a stream of three rows of four",
+         plain.header() + test::pngChunk("IDAT", test::zlibOf(rows.substr(0, 3 * 17))) + end, "Not enough image data"},
+        {"image data cut before the last row and the end after it",
+         plain.header() + test::pngChunk("IDAT", compressed.substr(0, compressed.size() / 2)) + end,
+         "Not enough compressed data"},
+        {"a bad checksum on image data before the last row",
+         plain.header() + withBadChecksum(test::pngChunk("IDAT", compressed.substr(0, 4))) +
+             test::pngChunk("IDAT", compressed.substr(4)) + end,
+         "IDAT: CRC error"},
     };
     Image image;
     image.loadEncodedData(png, true);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        expectRefused(image, "damaged.png", c.png, c.reason);
+        expectRefused(image, "refused.png", c.png, c.reason);
+        EXPECT_THAT([&] { decodedInPieces(c.png, 3); }, ThrowsMessage<std::runtime_error>(StrEq(c.reason)));
         EXPECT_EQ(pixelsOf(image), SAMPLE);
         EXPECT_FALSE(storesBytes(image));
+    }
+}
+
+// Only the chunks that make up the pixels are read; the others are passed over however large they
+// are, as libpng would not (it keeps a chunk whole before it looks at it, 8 MB at most).
+TEST_F(ImageFile, APngWithALargeChunkBeforeItsImageDataIsDecoded) {
+    const SmallPng plain;
+    const std::string large(9'000'000, 'x');
+    const struct {
+        const char* name;
+        std::string chunks;
+    } cases[] = {
+        {"a text of 9 MB", test::pngChunk("tEXt", "Comment" + std::string(1, '\0') + large)},
+        {"a private chunk of 9 MB", test::pngChunk("prVt", large)},
+        {"a profile of 9 MB with a bad checksum", withBadChecksum(test::pngChunk("iCCP", large))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = plain.header() + c.chunks + plain.imageData() + test::pngEnd();
+        Image fromMemory;
+        fromMemory.loadEncodedData({file.begin(), file.end()}, false);
+        EXPECT_THAT(pixelsOf(fromMemory), AllOf(SizeIs(16), Each(SmallPng::PIXEL)));
+        Image fromFile;
+        fromFile.loadImageFile(dir.write("large.png", file));
+        EXPECT_THAT(pixelsOf(fromFile), AllOf(SizeIs(16), Each(SmallPng::PIXEL)));
     }
 }
 

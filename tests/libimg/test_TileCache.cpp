@@ -184,9 +184,6 @@ TEST_F(TileCacheTest, DeletesAStoredFileOfAnotherSizeAndLoadsTheTileAgain) {
         // Refused from its header: 16 times the pixels of a tile at most.
         {"a picture bomb", test::withClaimedSize(small, 16384, 16384),
          "image of 16384 x 16384 pixels is larger than 65536 pixels"},
-        // A tile in its header, gigabytes in its image data: decoding stops at the tile's end.
-        {"a picture bomb of image data", test::inflatingPng(TILE_SIZE, TILE_SIZE, test::BOMB_INFLATED_SIZE),
-         "Extra compressed data in IDAT"},
     };
     int discarded = 0;
     for (const auto& file : files) {
@@ -202,6 +199,24 @@ TEST_F(TileCacheTest, DeletesAStoredFileOfAnotherSizeAndLoadsTheTileAgain) {
         EXPECT_EQ(log.count("w: Discarding cached tile: "), ++discarded);
         EXPECT_EQ(log.count(file.reason), 1);
     }
+}
+
+// A tile in its header, gigabytes in its image data: the tile ends with its last row, and the rest
+// is neither inflated nor read.
+TEST_F(TileCacheTest, ServesAStoredTileWhoseImageDataGoesOnBeyondItsLastRow) {
+    const std::string content = test::inflatingPng(TILE_SIZE, TILE_SIZE, test::BOMB_INFLATED_SIZE);
+    const std::string path = dir.write(tileFile, content);
+    cache->setCacheDirectory(tileDir);
+    const size_t memoryBefore = test::peakMemory();
+
+    const auto tile = get(TILE);
+    ASSERT_NE(tile, nullptr);
+    EXPECT_EQ(tile->getWidth(), TILE_SIZE);
+    EXPECT_EQ(test::pixelAt(*tile, TILE_SIZE - 1, TILE_SIZE - 1), 0u);
+    EXPECT_LT(test::peakMemory(), memoryBefore + (size_t{64} << 20));
+    EXPECT_EQ(test::readFile(path), content);
+    EXPECT_EQ(source->loadCount(TILE), 0);
+    EXPECT_EQ(log.count("w: "), 0);
 }
 
 TEST_F(TileCacheTest, TreatsAMissingImageAsAFailure) {

@@ -132,28 +132,28 @@ TEST_F(EPSGSourceTest, FitsATileOfAnotherSizeToTheGridAndRefusesOneFarLargerUnre
         EXPECT_EQ(test::readFile(file), before);
     }
 
-    const struct {
-        const char* name;
-        std::string content;
-        const char* reason;
-    } bombs[] = {
-        {"a claimed size", test::withClaimedSize(test::readFile(path + "3/1/1.png"), 16384, 16384),
-         "image of 16384 x 16384 pixels is larger than 1048576 pixels"},
-        // A tile in its header, 2 GB in its image data.
-        {"image data", test::inflatingPng(TILE_SIZE, TILE_SIZE, test::BOMB_INFLATED_SIZE),
-         "Extra compressed data in IDAT"},
-    };
     const std::string bomb = path + "3/0/1.png";
     platform::mkpath(path + "3/0");
-    for (const auto& c : bombs) {
-        SCOPED_TRACE(c.name);
-        platform::writeFileAtomically(bomb, c.content);
-        const size_t memoryBefore = test::peakMemory();
-        EXPECT_THAT([&] { EPSGSource(path).loadTileImage(0, 0, 1, 3); },
-                    ThrowsMessage<std::runtime_error>(testing::EndsWith(std::string("3/0/1.png: ") + c.reason)));
-        EXPECT_LT(test::peakMemory(), memoryBefore + (size_t{64} << 20));
-        EXPECT_EQ(test::readFile(bomb), c.content);
-    }
+    const std::string claimed = test::withClaimedSize(test::readFile(path + "3/1/1.png"), 16384, 16384);
+    platform::writeFileAtomically(bomb, claimed);
+    size_t memoryBefore = test::peakMemory();
+    EXPECT_THAT([&] { EPSGSource(path).loadTileImage(0, 0, 1, 3); },
+                ThrowsMessage<std::runtime_error>(
+                    testing::EndsWith("3/0/1.png: image of 16384 x 16384 pixels is larger than 1048576 pixels")));
+    EXPECT_LT(test::peakMemory(), memoryBefore + (size_t{64} << 20));
+    EXPECT_EQ(test::readFile(bomb), claimed);
+
+    // A tile in its header, 2 GB in its image data: the tile ends with its last row, and the rest
+    // is neither inflated nor read.
+    const std::string inflating = test::inflatingPng(TILE_SIZE, TILE_SIZE, test::BOMB_INFLATED_SIZE);
+    platform::writeFileAtomically(bomb, inflating);
+    memoryBefore = test::peakMemory();
+    const auto tile = EPSGSource(path).loadTileImage(0, 0, 1, 3);
+    EXPECT_EQ(tile->getWidth(), TILE_SIZE);
+    EXPECT_EQ(tile->getHeight(), TILE_SIZE);
+    EXPECT_EQ(pixelAt(*tile, 255, 255), 0u);
+    EXPECT_LT(test::peakMemory(), memoryBefore + (size_t{64} << 20));
+    EXPECT_EQ(test::readFile(bomb), inflating);
 }
 
 TEST_F(EPSGSourceTest, MissingTileShowsAsAnErrorTileAndTheMapStillMoves) {

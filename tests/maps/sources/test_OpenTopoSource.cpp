@@ -195,9 +195,6 @@ TEST_F(OpenTopoSourceTest, RefusesATileOfAnotherSizeAndOneFarLargerUnread) {
         // A few hundred bytes that claim 16384 x 16384 pixels, far more than 16 tiles.
         {"a picture bomb", test::withClaimedSize(small, 16384, 16384),
          "Couldn't decode image: image of 16384 x 16384 pixels is larger than 1048576 pixels"},
-        // 2 MB whose header is a tile's, and whose image data inflates to 2 GB.
-        {"a picture bomb of image data", test::inflatingPng(256, 256, test::BOMB_INFLATED_SIZE),
-         "Couldn't decode image: Extra compressed data in IDAT"},
     };
     const std::string cacheDir = dir.path() + "MapTiles/";
     int x = 0;
@@ -215,6 +212,25 @@ TEST_F(OpenTopoSourceTest, RefusesATileOfAnotherSizeAndOneFarLargerUnread) {
         EXPECT_EQ(log.count(platform::formatString("v: Marking tile 12/%d/9 as error: ", x) + c.reason), 1);
         EXPECT_FALSE(platform::fileExists(cacheDir + "/a." + online.topoHost + "/12/" + std::to_string(x) + "/9.png"));
     }
+}
+
+// 2 MB whose header is a tile's, and whose image data inflates to 2 GB: the tile ends with its
+// last row, and the rest is not inflated.
+TEST_F(OpenTopoSourceTest, KeepsATileWhoseImageDataGoesOnBeyondItsLastRow) {
+    const std::string png = test::inflatingPng(256, 256, test::BOMB_INFLATED_SIZE);
+    serveTile(12, 5, 9, png);
+    const std::string cacheDir = dir.path() + "MapTiles/";
+    img::TileCache cache(std::make_shared<OpenTopoSource>(online));
+    cache.setCacheDirectory(cacheDir);
+    const size_t memoryBefore = test::peakMemory();
+
+    test::waitUntil([&] { return holdsTile(cache, 5, 9, 12) || isFailed(cache, 5, 9, 12); });
+    const auto tile = cache.getTile(0, 5, 9, 12);
+    ASSERT_NE(tile, nullptr);
+    EXPECT_EQ(tile->getWidth(), 256);
+    EXPECT_EQ(test::pixelAt(*tile, 255, 255), 0u);
+    EXPECT_LT(test::peakMemory(), memoryBefore + (size_t{64} << 20));
+    EXPECT_EQ(test::readFile(cacheDir + "/a." + online.topoHost + "/12/5/9.png"), png);
 }
 
 TEST_F(OpenTopoSourceTest, AsksAgainAfterAPauseForATileThatFailedWhileTheServerWasDown) {
