@@ -130,8 +130,17 @@ std::shared_ptr<Image> TileCache::getFromDisk(const std::string& name, TileSize 
         enterMemoryCache(name, image);
         return image;
     } catch (const std::exception& e) {
-        // The source loads the tile anew, whether or not the file can be removed.
-        logger::warn("Discarding cached tile: %s", e.what());
+        // The source loads the tile anew, whether or not the file can be removed. Each file names
+        // its own path; what is wrong with it is the rest.
+        std::string cause = e.what();
+        if (const size_t at = cause.find(path); at != std::string::npos) {
+            cause.erase(at, path.size());
+        }
+        if (isFirstOfCause(cause)) {
+            logger::warn("Discarding cached tile: %s", e.what());
+        } else {
+            logger::verbose("Discarding cached tile: %s", e.what());
+        }
         std::remove(path.c_str());
         return nullptr;
     }
@@ -154,6 +163,10 @@ void TileCache::dropRequests() {
 
 bool TileCache::hasWork() const {
     return !keepRunning || !pendingTiles.empty();
+}
+
+bool TileCache::isFirstOfCause(const std::string& cause) {
+    return warnedCauses.insert(cause).second;
 }
 
 void TileCache::loadLoop() {
@@ -195,8 +208,8 @@ void TileCache::loadAndCacheTile(const LoadJob& job) {
         }
         // Refused before it reaches the disk, so that it is not served from there either.
         if (!hasSize(*image, job.size)) {
-            throw std::runtime_error("Tile of " + sizeText(image->getWidth(), image->getHeight()) +
-                                     " pixels instead of " + sizeText(job.size.first, job.size.second));
+            throw LoadDamaged("Tile of " + sizeText(image->getWidth(), image->getHeight()) + " pixels instead of " +
+                              sizeText(job.size.first, job.size.second));
         }
 
         // Written before the image is shared and without the lock: the view must not wait for the disk.
@@ -214,6 +227,12 @@ void TileCache::loadAndCacheTile(const LoadJob& job) {
         // Cancelled: the view asks again if it still shows the tile.
     } catch (const LoadUnavailable& e) {
         markFailed(job, e.what(), true);
+    } catch (const LoadDamaged& e) {
+        markFailed(job, e.what(), false);
+        std::lock_guard lock(cacheMutex);
+        if (isFirstOfCause(e.what())) {
+            logger::warn("Refused a damaged tile: %s", e.what());
+        }
     } catch (const std::exception& e) {
         markFailed(job, e.what(), false);
     }

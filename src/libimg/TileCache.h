@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -38,6 +39,8 @@ public:
 
     // Returns an empty pointer while the tile is queued; throws for invalid and failed tiles.
     // A tile of another size than the source's is refused, from the source and from the disk.
+    // Of the tiles that arrive damaged or of another size, or are so on the disk, the first of
+    // each cause is warned about.
     std::shared_ptr<Image> getTile(int page, int x, int y, int zoom);
 
     // Forgets the queued and the failed tiles.
@@ -84,6 +87,7 @@ private:
     bool isFailed(const TileKey& tile);
     void dropRequests();
     bool hasWork() const;
+    bool isFirstOfCause(const std::string& cause);
 
     // These run on the loader thread.
     void loadLoop();
@@ -101,6 +105,8 @@ private:
     std::map<std::string, CachedTile> memoryCache;
     std::map<TileKey, PendingTile> pendingTiles;
     std::map<TileKey, FailedTile> errorTiles;
+    // A broken server or disk spoils every tile alike.
+    std::set<std::string> warnedCauses;
     // Counts invalidations, so that a load begun before one cannot bring the old picture back.
     unsigned generation = 0;
 

@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace img {
 
@@ -32,6 +34,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// What a load throws when the tile arrived but cannot be used, such as bytes that cannot be
+// decoded: the tile cache warns once for each such cause.
+class LoadDamaged : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // The most pixels that a tile's file may hold before it is decoded. A file far larger than a tile
 // is refused from its header, so that a broken or hostile one cannot take the memory.
 constexpr size_t TILE_DECODE_FACTOR = 16;
@@ -39,6 +48,17 @@ constexpr size_t TILE_DECODE_FACTOR = 16;
 inline size_t maxTilePixels(std::pair<int, int> tileSize) {
     const auto [width, height] = tileSize;
     return TILE_DECODE_FACTOR * static_cast<size_t>(std::max(width, 0)) * static_cast<size_t>(std::max(height, 0));
+}
+
+// Decodes the bytes that a source fetched for a tile of tileSize, keeping them when asked to.
+inline std::unique_ptr<Image> decodeTile(const std::vector<uint8_t>& bytes, bool keep, std::pair<int, int> tileSize) {
+    auto image = std::make_unique<Image>();
+    try {
+        image->loadEncodedData(bytes, keep, maxTilePixels(tileSize));
+    } catch (const std::runtime_error& e) {
+        throw LoadDamaged(e.what());
+    }
+    return image;
 }
 
 // loadTileImage runs on a view's loader thread while the GUI thread keeps calling everything else;

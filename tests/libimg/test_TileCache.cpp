@@ -45,6 +45,16 @@ protected:
 
     uint32_t loadColor(const TileId& tile) { return test::pixelAt(*load(tile), 0, 0); }
 
+    // Never throws, so that a wait may ask it.
+    bool hasFailed(const TileId& tile) {
+        try {
+            get(tile);
+            return false;
+        } catch (const std::runtime_error& e) {
+            return e.what() == std::string("Corrupt tile");
+        }
+    }
+
     // Leaves the loader inside the source.
     void beginHeldLoad(const TileId& tile, FakeTileSource::Hold how = FakeTileSource::Hold::CANCELLABLE) {
         const int before = source->loadCount(tile);
@@ -217,6 +227,50 @@ TEST_F(TileCacheTest, ServesAStoredTileWhoseImageDataGoesOnBeyondItsLastRow) {
     EXPECT_EQ(test::readFile(path), content);
     EXPECT_EQ(source->loadCount(TILE), 0);
     EXPECT_EQ(log.count("w: "), 0);
+}
+
+// A broken server spoils every tile alike: the log says why once per cause, as for a tile that
+// cannot be fetched, and not per tile.
+TEST_F(TileCacheTest, WarnsOncePerCauseOfTheDamagedTilesThatArrive) {
+    const std::string tile = test::pngOf(TILE_SIZE, TILE_SIZE, DAY);
+    const std::vector<std::string> arrivals = {"<html>captive portal</html>", tile.substr(0, tile.size() / 2),
+                                               test::pngOf(7, 3, DAY)};
+    source->setPainter([arrivals](const TileId& id) {
+        const std::string& bytes = arrivals[static_cast<size_t>(id.x) % arrivals.size()];
+        return img::decodeTile({bytes.begin(), bytes.end()}, true, {TILE_SIZE, TILE_SIZE});
+    });
+    cache->setCacheDirectory(tileDir);
+    for (int x = 0; x < 6; ++x) {
+        test::waitUntil([&] { return hasFailed({0, x, 0, 0}); });
+    }
+
+    EXPECT_EQ(log.count("v: Marking tile 0/"), 6);
+    EXPECT_EQ(log.count("w: Refused a damaged tile: Couldn't decode image: "), 2);
+    EXPECT_EQ(log.count("w: Refused a damaged tile: Tile of 7 x 3 pixels instead of 64 x 64"), 1);
+    EXPECT_EQ(log.count("w: "), 3);
+    EXPECT_FALSE(platform::fileExists(tileDir + "fake"));
+}
+
+// Each file names a tile of its own; what is wrong with them is the same.
+TEST_F(TileCacheTest, WarnsOncePerCauseOfTheDamagedFilesInItsDiskCache) {
+    const std::string files[] = {"<html>captive portal</html>", test::pngOf(7, 3, NIGHT)};
+    std::vector<std::string> paths;
+    for (int x = 0; x < 6; ++x) {
+        paths.push_back(dir.write(platform::formatString("MapTiles/fake/0/0/%d/0.png", x), files[x % 2]));
+    }
+    cache->setCacheDirectory(tileDir);
+    for (int x = 0; x < 6; ++x) {
+        const TileId tile{0, x, 0, 0};
+        EXPECT_EQ(loadColor(tile), FakeTileSource::colorOf(tile));
+        EXPECT_FALSE(platform::fileExists(paths[x]));
+    }
+
+    // The first of each cause, as the cache names the file.
+    EXPECT_EQ(log.count("Discarding cached tile: "), 6);
+    EXPECT_EQ(log.count("w: Discarding cached tile: Couldn't load image " + tileDir + "/fake/0/0/0/0.png: "), 1);
+    EXPECT_EQ(log.count("w: Discarding cached tile: " + tileDir + "/fake/0/0/1/0.png is not a tile of 64 x 64 pixels"),
+              1);
+    EXPECT_EQ(log.count("w: "), 2);
 }
 
 TEST_F(TileCacheTest, TreatsAMissingImageAsAFailure) {

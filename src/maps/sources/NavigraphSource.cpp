@@ -73,9 +73,7 @@ std::unique_ptr<img::Image> NavigraphSource::loadTileImage(int page, int x, int 
     }
     const std::vector<uint8_t> bytes = downloader.download(baseUrl + key + getUniqueTileName(page, x, y, zoom),
                                                            cancelToken);
-    auto image = std::make_unique<img::Image>();
-    image->loadEncodedData(bytes, false, img::maxTilePixels(getTileDimensions(zoom)));
-    return image;
+    return img::decodeTile(bytes, false, getTileDimensions(zoom));
 }
 
 img::TilePoint NavigraphSource::worldToXY(double longitude, double latitude, int zoom) const {

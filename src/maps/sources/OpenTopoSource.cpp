@@ -82,9 +82,7 @@ std::string OpenTopoSource::getUniqueTileName(int page, int x, int y, int zoom) 
 // for a download that nobody wants.
 std::unique_ptr<img::Image> OpenTopoSource::loadTileImage(int /*page*/, int x, int y, int zoom) {
     const std::vector<uint8_t> bytes = downloader.download("https://" + getTileURL(true, x, y, zoom), cancelToken);
-    auto image = std::make_unique<img::Image>();
-    image->loadEncodedData(bytes, true, img::maxTilePixels(getTileDimensions(zoom)));
-    return image;
+    return img::decodeTile(bytes, true, getTileDimensions(zoom));
 }
 
 img::TilePoint OpenTopoSource::worldToXY(double longitude, double latitude, int zoom) const {

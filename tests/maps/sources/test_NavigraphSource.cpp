@@ -132,6 +132,28 @@ TEST_F(NavigraphSourceTest, TilesThatTheServiceRefusesFailInTheCache) {
     EXPECT_EQ(log.count("CloudFront-Policy"), 0);
 }
 
+TEST_F(NavigraphSourceTest, DamagedTilesAreWarnedAboutOnceWithoutTheirAddress) {
+    for (const char* path : {"/hn-1x/10/545/662.png", "/hn-1x/10/546/662.png"}) {
+        charts.addTile("2401", path, "<html>sign in again</html>");
+    }
+    img::TileCache cache(makeSource());
+    for (const int x : {545, 546}) {
+        test::waitUntil([&] {
+            try {
+                cache.getTile(0, x, 361, 10);
+                return false;
+            } catch (const std::exception&) {
+                return true;
+            }
+        });
+    }
+    EXPECT_EQ(charts.fileServer().requestCount(), 2u);
+    EXPECT_EQ(log.count("w: Refused a damaged tile: Couldn't decode image: "), 1);
+    EXPECT_EQ(log.count("w: "), 1);
+    EXPECT_EQ(log.count("/tiles/"), 0);
+    EXPECT_EQ(log.count("cG9saWN5"), 0);
+}
+
 TEST_F(NavigraphSourceTest, RefusesKeysAndCookiesThatWouldChangeTheRequest) {
     const auto source = makeSource();
     for (const char* key : {"", "..", "2401/../../1/airports", "24?01", "24 01", "24%2F01", "24#01"}) {

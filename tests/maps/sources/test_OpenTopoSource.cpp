@@ -233,6 +233,26 @@ TEST_F(OpenTopoSourceTest, KeepsATileWhoseImageDataGoesOnBeyondItsLastRow) {
     EXPECT_EQ(test::readFile(cacheDir + "/a." + online.topoHost + "/12/5/9.png"), png);
 }
 
+// A server that answers with something else than tiles, such as a captive portal's page, fails
+// every tile alike: the log says why once for each cause.
+TEST_F(OpenTopoSourceTest, WarnsOncePerCauseOfTheDamagedTilesThatArrive) {
+    const std::string damaged[] = {"<html>captive portal</html>", pngTile(0xFF708090, 7, 3)};
+    for (int x = 0; x < 6; ++x) {
+        serveTile(12, x, 9, damaged[x % 2]);
+    }
+    img::TileCache cache(std::make_shared<OpenTopoSource>(online));
+    cache.setCacheDirectory(dir.path() + "MapTiles/");
+    for (int x = 0; x < 6; ++x) {
+        test::waitUntil([&] { return isFailed(cache, x, 9, 12); });
+    }
+
+    EXPECT_EQ(server.requestCount(), 6u);
+    EXPECT_EQ(log.count("v: Marking tile 12/"), 6);
+    EXPECT_EQ(log.count("w: Refused a damaged tile: Couldn't decode image: "), 1);
+    EXPECT_EQ(log.count("w: Refused a damaged tile: Tile of 7 x 3 pixels instead of 256 x 256"), 1);
+    EXPECT_EQ(log.count("w: "), 2);
+}
+
 TEST_F(OpenTopoSourceTest, AsksAgainAfterAPauseForATileThatFailedWhileTheServerWasDown) {
     std::atomic<std::chrono::seconds> clock{0s};
     img::TileCache cache(std::make_shared<OpenTopoSource>(online),
