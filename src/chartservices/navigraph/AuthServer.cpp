@@ -445,6 +445,12 @@ bool AuthServer::Client::handleData(const char* data, size_t size) {
             break;
         case 3:
             if (c == ':') {
+                // No blank may stand between a field's name and its colon (RFC 9112, 5.1): a proxy
+                // in front could take the field for another one than this receiver would.
+                if (!headerName.empty() && (headerName.back() == ' ' || headerName.back() == '\t')) {
+                    rejection = BAD_REQUEST;
+                    return false;
+                }
                 headerValue.clear();
                 parseState = 4;
             } else if (c == '\n') {
