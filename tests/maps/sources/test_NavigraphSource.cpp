@@ -55,6 +55,18 @@ protected:
         return std::make_shared<NavigraphSource>(access, online, false, high);
     }
 
+    // Asks for the tile until the cache says that it failed.
+    static void waitForFailure(img::TileCache& cache, int x, int y, int zoom) {
+        test::waitUntil([&] {
+            try {
+                cache.getTile(0, x, y, zoom);
+                return false;
+            } catch (const std::exception&) {
+                return true;
+            }
+        });
+    }
+
     test::TempDir dir;
     test::LogCapture log;
     test::FakeChartsAPI charts;
@@ -118,14 +130,7 @@ TEST_F(NavigraphSourceTest, TilesThatTheServiceRefusesFailInTheCache) {
     access->cookies = {{"CloudFront-Policy", "expired"}};
     charts.addTile("2401", "/hn-1x/10/545/662.png", pngTile(0xFF112233));
     img::TileCache cache(makeSource());
-    test::waitUntil([&] {
-        try {
-            cache.getTile(0, 545, 361, 10);
-            return false;
-        } catch (const std::exception&) {
-            return true;
-        }
-    });
+    waitForFailure(cache, 545, 361, 10);
     EXPECT_EQ(charts.fileServer().requestCount(), 1u);
     EXPECT_EQ(log.count("v: Marking tile 10/545/361 as error: Download error - HTTP status 403"), 1);
     EXPECT_EQ(log.count("w: Couldn't download tiles from "), 1);
@@ -138,14 +143,7 @@ TEST_F(NavigraphSourceTest, DamagedTilesAreWarnedAboutOnceWithoutTheirAddress) {
     }
     img::TileCache cache(makeSource());
     for (const int x : {545, 546}) {
-        test::waitUntil([&] {
-            try {
-                cache.getTile(0, x, 361, 10);
-                return false;
-            } catch (const std::exception&) {
-                return true;
-            }
-        });
+        waitForFailure(cache, x, 361, 10);
     }
     EXPECT_EQ(charts.fileServer().requestCount(), 2u);
     EXPECT_EQ(log.count("w: Refused a damaged tile: Couldn't decode image: "), 1);
