@@ -76,6 +76,21 @@ size_t previous(std::string_view text, size_t offset) {
     return offset > 0 ? offset - 1 : 0;
 }
 
+std::string makeValid(std::string_view text) {
+    std::string valid;
+    valid.reserve(text.size());
+    for (size_t offset = 0; offset < text.size();) {
+        const size_t start = offset;
+        // A true U+FFFD takes three bytes.
+        if (decode(text, offset) == REPLACEMENT_CHARACTER && offset == start + 1) {
+            valid += encode(REPLACEMENT_CHARACTER);
+        } else {
+            valid.append(text, start, offset - start);
+        }
+    }
+    return valid;
+}
+
 size_t length(std::string_view text) {
     size_t count = 0;
     for (size_t offset = 0; offset < text.size(); offset = next(text, offset)) {

@@ -18,4 +18,7 @@ size_t previous(std::string_view text, size_t offset);
 
 size_t length(std::string_view text);
 
+// The text with each byte of a malformed sequence written as U+FFFD, the unknown character that it counts as.
+std::string makeValid(std::string_view text);
+
 } // namespace lvgl::utf8

@@ -53,7 +53,10 @@ void TextArea::deleteBeforeCursor() {
 
 void TextArea::replace(size_t begin, size_t end, std::string_view replacement) {
     std::string edited = text().substr(0, begin);
-    std::copy_if(replacement.begin(), replacement.end(), std::back_inserter(edited),
+    // Malformed bytes, which the clipboard can bring, become the unknown characters they are shown as, so that no
+    // later edit can join them into another character with the cursor inside it.
+    const std::string valid = utf8::makeValid(replacement);
+    std::copy_if(valid.begin(), valid.end(), std::back_inserter(edited),
                  [this](char byte) { return !multiLineHeight || (byte != '\n' && byte != '\r'); });
     cursor = edited.size();
     edited.append(text(), end);

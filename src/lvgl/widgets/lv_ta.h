@@ -1,4 +1,5 @@
-// Text area ("lv_ta"): editable text with a cursor, which a click places and the view follows.
+// Text area ("lv_ta"): editable text with a cursor, which a click places and the view follows. Each byte of
+// malformed UTF-8 that comes in is kept as U+FFFD, the unknown character it is shown as.
 #pragma once
 
 #include "lvgl/widgets/lv_page.h"

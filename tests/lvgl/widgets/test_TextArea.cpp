@@ -6,13 +6,27 @@ namespace {
 class TextArea : public DisplayTest {
 protected:
     bool showsCursor() { return countPixels(coordsOf(field), styles().ta.cursor.body.main_color.full) > 30; }
+
+    // '<' and '>' move the cursor and '-' deletes; anything else is typed.
+    void edit(const std::u32string& keys) {
+        for (const char32_t key : keys) {
+            if (key == '<') {
+                lv_ta_cursor_left(field);
+            } else if (key == '>') {
+                lv_ta_cursor_right(field);
+            } else if (key == '-') {
+                lv_ta_del_char(field);
+            } else {
+                lv_ta_add_char(field, lv_txt_unicode_to_encoded(key));
+            }
+        }
+    }
     const lv_obj_t* label() const { return lv_obj_get_child(lv_page_get_scrl(field), nullptr); }
 
     lv_obj_t* field = placed(lv_ta_create(lv_scr_act(), nullptr), 0, 0, 120, 100);
 };
 
 TEST_F(TextArea, EditsWholeCharactersAtTheCursor) {
-    // '<' and '>' move the cursor and '-' deletes; anything else is typed.
     const struct {
         const char* start;
         std::u32string keys;
@@ -29,17 +43,34 @@ TEST_F(TextArea, EditsWholeCharactersAtTheCursor) {
     };
     for (const auto& c : cases) {
         lv_ta_set_text(field, c.start);
-        for (const char32_t key : c.keys) {
-            if (key == '<') {
-                lv_ta_cursor_left(field);
-            } else if (key == '>') {
-                lv_ta_cursor_right(field);
-            } else if (key == '-') {
-                lv_ta_del_char(field);
-            } else {
-                lv_ta_add_char(field, lv_txt_unicode_to_encoded(key));
-            }
-        }
+        edit(c.keys);
+        EXPECT_STREQ(lv_ta_get_text(field), c.text);
+        EXPECT_EQ(lv_ta_get_cursor_pos(field), c.cursor) << c.text;
+    }
+}
+
+// Each byte of a malformed sequence shows as an unknown character and is kept as one, so that no edit can join
+// bytes into another character with the cursor inside it.
+TEST_F(TextArea, KeepsMalformedBytesAsTheUnknownCharactersTheyShowAs) {
+    const struct {
+        const char* start;
+        const char* pasted; // at the cursor
+        std::u32string keys;
+        const char* text;
+        uint32_t cursor;
+    } cases[] = {
+        // Without the blank, E2 82 AC would be a euro sign.
+        {"\xE2\x82 \xAC", "", U"<-X", "\uFFFD\uFFFDX\uFFFD", 3},
+        // Nor does a paste join the byte before it into an é.
+        {"\xC3", "\xA9", U"", "\uFFFD\uFFFD", 2},
+        // A true replacement character stays one; an overlong sequence of two bytes is two unknown characters.
+        {"\uFFFD\xC0\xAF", "", U"-", "\uFFFD\uFFFD", 2},
+    };
+    for (const auto& c : cases) {
+        lv_ta_set_text(field, c.start);
+        EXPECT_EQ(textWidth(lv_ta_get_text(field)), textWidth(c.start)) << c.text;
+        lv_ta_add_text(field, c.pasted);
+        edit(c.keys);
         EXPECT_STREQ(lv_ta_get_text(field), c.text);
         EXPECT_EQ(lv_ta_get_cursor_pos(field), c.cursor) << c.text;
     }

@@ -140,4 +140,18 @@ TEST_F(NotesAppTest, CopyTakesTheClipboardIntoTheTextOrWipesTheDrawing) {
     EXPECT_EQ(colorAt({400, 300}), INK);
 }
 
+// The clipboard may bring malformed UTF-8, which shows one unknown character for each such byte.
+TEST_F(NotesAppTest, MalformedTextFromTheClipboardStaysAsItShows) {
+    startNotes();
+    platform::setClipboardReader([] { return std::string("\xE2\x82 \xAC"); });
+    gui->click(Symbol::KEYBOARD);
+    gui->click(Symbol::COPY);
+    // Taking the blank away must not join the bytes around it into a euro sign with the cursor inside it.
+    gui->click(Symbol::LEFT);
+    gui->type("\bX");
+    EXPECT_TRUE(gui->shows("\uFFFD\uFFFDX\uFFFD"));
+    EXPECT_FALSE(gui->shows("\xE2\x82X\xAC"));
+    gui->snapshot("notes-malformed-text");
+}
+
 } // namespace
