@@ -6,6 +6,7 @@
 #include "platform/CrashHandler.h"
 #include "platform/Logger.h"
 
+#include <algorithm>
 #include <chrono>
 #include <exception>
 #include <functional>
@@ -119,29 +120,59 @@ void ChartService::submitCall(std::shared_ptr<BaseCall> call) {
     }
 }
 
+void ChartService::cancelCall(const std::shared_ptr<BaseCall>& call) {
+    std::lock_guard<std::mutex> lock(queueMutex);
+    const auto queued = std::find(pendingCalls.begin(), pendingCalls.end(), call);
+    if (queued != pendingCalls.end()) {
+        pendingCalls.erase(queued);
+    } else if (call && call.get() == runningCall && !runningCancelled) {
+        // Under the lock, so that the cancel cannot outlive its job and reach the next one.
+        runningCancelled = true;
+        navigraph->cancelRequests();
+        chartFox->cancelRequests();
+    }
+}
+
 bool ChartService::hasWork() const {
     return !keepAlive || !pendingCalls.empty();
 }
 
-ChartService::Calls ChartService::waitForCalls() {
+// One at a time, so that a job stays in the queue, where a cancel can drop it, until it runs.
+std::shared_ptr<BaseCall> ChartService::waitForCall() {
     std::unique_lock<std::mutex> lock(queueMutex);
     queueCondition.wait_for(lock, std::chrono::seconds(1), [this] { return hasWork(); });
-    if (!keepAlive) {
-        return {};
+    if (!keepAlive || pendingCalls.empty()) {
+        return nullptr;
     }
-    return std::exchange(pendingCalls, {});
+    std::shared_ptr<BaseCall> call = std::move(pendingCalls.front());
+    pendingCalls.erase(pendingCalls.begin());
+    runningCall = call.get();
+    return call;
+}
+
+void ChartService::endCall() {
+    std::lock_guard<std::mutex> lock(queueMutex);
+    runningCall = nullptr;
+    if (runningCancelled) {
+        runningCancelled = false;
+        navigraph->resumeRequests();
+        chartFox->resumeRequests();
+    }
 }
 
 void ChartService::workLoop() {
     crash::ThreadRegistration registration;
     while (keepAlive) {
-        for (const auto& call : waitForCalls()) {
-            try {
-                call->exec();
-            } catch (const std::exception& e) {
-                logger::warn("Oof! Uncaught exception in charts API: %s", e.what());
-            }
+        const std::shared_ptr<BaseCall> call = waitForCall();
+        if (!call) {
+            continue;
         }
+        try {
+            call->exec();
+        } catch (const std::exception& e) {
+            logger::warn("Oof! Uncaught exception in charts API: %s", e.what());
+        }
+        endCall();
     }
 }
 

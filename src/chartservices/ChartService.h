@@ -56,12 +56,19 @@ public:
     std::shared_ptr<APICall<std::string>> getChartFoxDonationLink();
 
     void submitCall(std::shared_ptr<BaseCall> call);
+    // A job whose result nobody wants any more: while it waits it is dropped, unrun and without
+    // its completion; while it runs its transfers end with "Cancelled", which its completion gets,
+    // and the next job follows at once. A job that has ended, and every other job, is left alone.
+    void cancelCall(const std::shared_ptr<BaseCall>& call);
 
 private:
     using Calls = std::vector<std::shared_ptr<BaseCall>>;
 
     bool hasWork() const;
-    Calls waitForCalls();
+    // The next job, now the running one; none when the service stops or nothing came in a second.
+    std::shared_ptr<BaseCall> waitForCall();
+    // The running job has ended; a cancel of it goes with it.
+    void endCall();
     void workLoop();
 
     platform::OnlineConfig online;
@@ -74,6 +81,9 @@ private:
     std::atomic<bool> keepAlive{true};
     // Before the worker, which starts in the constructor's initialiser list.
     Calls pendingCalls;
+    // Under queueMutex: the job the worker runs, for its identity only, and whether it was cancelled.
+    const BaseCall* runningCall = nullptr;
+    bool runningCancelled = false;
     std::thread worker;
 };
 

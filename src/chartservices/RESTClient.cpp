@@ -21,7 +21,7 @@ const char* const USER_AGENT = "Orvix 0.4.7";
 constexpr int MAX_REDIRECTS = 5;
 // Enough for an OAuth error object.
 constexpr size_t MAX_ERROR_BODY = 4096;
-// How often a waiting transfer looks at its cancel flag and the abort.
+// How often a waiting transfer looks at its cancel flag, a cancel of the requests and the abort.
 constexpr int POLL_MS = 50;
 
 using Easy = std::unique_ptr<CURL, decltype(&curl_easy_cleanup)>;
@@ -93,6 +93,14 @@ void RESTClient::setBasicAuth(const std::string& credentials) {
 
 void RESTClient::abort() {
     aborted = true;
+}
+
+void RESTClient::cancelRequests() {
+    requestsCancelled = true;
+}
+
+void RESTClient::resumeRequests() {
+    requestsCancelled = false;
 }
 
 std::string RESTClient::get(const std::string& url, std::atomic<bool>& cancel) {
@@ -214,7 +222,7 @@ int RESTClient::onProgress(void* client, int64_t, int64_t, int64_t, int64_t) {
 }
 
 bool RESTClient::stopped() const {
-    return aborted || (cancelFlag && *cancelFlag);
+    return aborted || requestsCancelled || (cancelFlag && *cancelFlag);
 }
 
 long RESTClient::run(Request& request) {

@@ -34,6 +34,7 @@ private:
 // Every request takes the caller's cancel flag, clears it as it starts and ends with
 // std::out_of_range "Cancelled" once it reads true. abort() is the owner's stop: it is never
 // cleared, ends the request under way within a fraction of a second and refuses all later ones.
+// cancelRequests() does the same for one job of several requests, until resumeRequests().
 // Addresses must be https, or http to a loopback host where the configuration allows it; the
 // same holds for every redirect, of which at most five are followed. Credentials never follow a
 // redirect to another origin, and a form POST answered 307 or 308 from another origin fails
@@ -72,6 +73,10 @@ public:
 
     // Safe from any thread.
     void abort();
+    // Unlike the cancel flag, no request clears this, so a cancel that comes between two requests
+    // of a job is not lost. Safe from any thread.
+    void cancelRequests();
+    void resumeRequests();
 
 private:
     enum class Method { Get, Post, Head };
@@ -86,7 +91,7 @@ private:
     // Runs the request, following allowed redirects; throws "<operation> error: ..." or
     // "Cancelled". Returns the final status. Clears the one-shot credentials.
     long run(Request& request);
-    // One transfer on the handle, cut short by the cancel flag or abort.
+    // One transfer on the handle, cut short by the cancel flag, a cancel of the requests or abort.
     int perform(void* curl);
     bool stopped() const;
     [[noreturn]] void fail(const Request& request, const std::string& text);
@@ -99,6 +104,7 @@ private:
     platform::OnlineConfig online;
     Limits limits;
     std::atomic<bool> aborted{false};
+    std::atomic<bool> requestsCancelled{false};
     std::atomic<bool>* cancelFlag = nullptr;
     bool bodyTooLarge = false;
 };

@@ -52,6 +52,7 @@ public:
         });
     }
     T get() { return future.get(); }
+    [[nodiscard]] bool arrives() { return future.wait_for(test::PATIENCE) == std::future_status::ready; }
 
 private:
     std::shared_ptr<std::promise<T>> delivered = std::make_shared<std::promise<T>>();
@@ -298,6 +299,82 @@ TEST_F(ChartServiceTest, StopEndsAHangingTransferWithinASecond) {
 
     EXPECT_THROW(outcome.get(), std::out_of_range);
     EXPECT_EQ(log.count("e: Cancelled"), 1);
+}
+
+TEST_F(ChartServiceTest, CancellingTheRunningJobEndsItsTransferAndTheNextJobRunsAtOnce) {
+    offerOneChart();
+    // Slow but moving, so that no stall limit ends it.
+    server.on("GET", "/chart.pdf", test::HttpReply::trickle(std::string(1 << 20, '%'), 200));
+    service.setUseChartFox(true);
+    const ChartList charts = chartsFor("EDDM");
+    ASSERT_EQ(charts.size(), 1u);
+    auto load = service.loadChart(charts[0]);
+    Outcome<std::shared_ptr<apis::Chart>> loaded;
+    loaded.attach(*load);
+    service.submitCall(load);
+    ASSERT_TRUE(test::eventually([&] { return server.requestCount() == 2; }));
+    auto next = service.getChartsFor("EDDM");
+    Outcome<ChartList> listed;
+    listed.attach(*next);
+    service.submitCall(next);
+
+    service.cancelCall(load);
+    ASSERT_TRUE(loaded.arrives());
+    EXPECT_THAT([&] { loaded.get(); }, testing::ThrowsMessage<std::out_of_range>(testing::StrEq("Cancelled")));
+    EXPECT_FALSE(charts[0]->isLoaded());
+    // The cancel ended with its job.
+    ASSERT_TRUE(listed.arrives());
+    EXPECT_EQ(listed.get().size(), 1u);
+}
+
+TEST_F(ChartServiceTest, CancellingAWaitingJobDropsItAloneAndAnEndedJobIsLeftAlone) {
+    Gate gate;
+    auto running = std::make_shared<apis::APICall<int>>([&] {
+        gate.pass();
+        return 7;
+    });
+    Outcome<int> runningOutcome;
+    runningOutcome.attach(*running);
+    std::atomic<bool> touched{false};
+    auto dropped = std::make_shared<apis::APICall<int>>([&] {
+        touched = true;
+        return 0;
+    });
+    dropped->setCompletion([&](std::future<int>) { touched = true; });
+    auto after = std::make_shared<apis::APICall<int>>([] { return 2; });
+    Outcome<int> afterOutcome;
+    afterOutcome.attach(*after);
+    for (const auto& call : std::vector<std::shared_ptr<apis::BaseCall>>{running, dropped, after}) {
+        service.submitCall(call);
+    }
+
+    service.cancelCall(dropped);
+    EXPECT_EQ(dropped.use_count(), 1);
+    gate.open();
+    EXPECT_EQ(runningOutcome.get(), 7);
+    EXPECT_EQ(afterOutcome.get(), 2);
+    EXPECT_FALSE(touched);
+
+    // The chart that loads now is another job's.
+    offerOneChart();
+    std::promise<void> serve;
+    server.on("GET", "/chart.pdf", [served = serve.get_future().share()](const test::HttpRequest&) {
+        served.wait_for(test::PATIENCE);
+        return test::HttpReply::ok(test::PdfBuilder().page(100, 100).str());
+    });
+    service.setUseChartFox(true);
+    const ChartList charts = chartsFor("EDDM");
+    ASSERT_EQ(charts.size(), 1u);
+    auto load = service.loadChart(charts[0]);
+    Outcome<std::shared_ptr<apis::Chart>> loaded;
+    loaded.attach(*load);
+    service.submitCall(load);
+    ASSERT_TRUE(test::eventually([&] { return server.requestCount() == 2; }));
+    for (const auto& ended : std::vector<std::shared_ptr<apis::BaseCall>>{running, dropped, after}) {
+        service.cancelCall(ended);
+    }
+    serve.set_value();
+    EXPECT_TRUE(loaded.get()->isLoaded());
 }
 
 TEST(ChartService, DestroyingStopsTheWorker) {

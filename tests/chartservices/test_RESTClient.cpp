@@ -9,6 +9,7 @@
 #include <gmock/gmock.h>
 
 #include <future>
+#include <thread>
 
 using namespace std::chrono_literals;
 using testing::HasSubstr;
@@ -324,6 +325,36 @@ TEST_F(RESTClientTest, PlainHttpOnlyToLoopbackWhenAllowed) {
     EXPECT_EQ(plain.requestCount(), cases.size());
     EXPECT_EQ(test::thrown<std::runtime_error>([&] { loopback.get("http://example.invalid/", cancel); }),
               "GET_BIN error: Address refused");
+}
+
+// A cancel of the owner's requests holds for every request, until it is taken back.
+TEST_F(RESTClientTest, CancelledRequestsStayCancelledUntilResumed) {
+    server.on("*", "/data", test::HttpReply::ok("data"));
+    server.on("GET", "/crawl", test::HttpReply::trickle(std::string(100000, 'x'), 200));
+    const std::vector<std::function<void()>> calls{[&] { client.get(server.url("/data"), cancel); },
+                                                   [&] { client.post(server.url("/data"), {}, cancel); },
+                                                   [&] { client.getRedirect(server.url("/data"), cancel); },
+                                                   [&] { client.head(server.url("/data"), cancel); }};
+    client.cancelRequests();
+    for (const auto& call : calls) {
+        EXPECT_EQ(test::thrown<std::out_of_range>(call), "Cancelled");
+    }
+    EXPECT_EQ(server.requestCount(), 0u);
+    client.resumeRequests();
+    for (const auto& call : calls) {
+        EXPECT_EQ(test::thrown<std::exception>(call), "");
+    }
+
+    // And once a transfer is under way.
+    std::thread canceller([&] {
+        if (test::eventually([&] { return server.requestCount() == calls.size() + 1; })) {
+            client.cancelRequests();
+        }
+    });
+    EXPECT_EQ(test::thrown<std::out_of_range>([&] { client.get(server.url("/crawl"), cancel); }), "Cancelled");
+    canceller.join();
+    client.resumeRequests();
+    EXPECT_EQ(client.get(server.url("/data"), cancel), "data");
 }
 
 // Each limit on a client of its own, so that a loaded machine's slow handshake trips no other.

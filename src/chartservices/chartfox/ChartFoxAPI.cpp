@@ -57,6 +57,14 @@ void ChartFoxAPI::abort() {
     rest.abort();
 }
 
+void ChartFoxAPI::cancelRequests() {
+    rest.cancelRequests();
+}
+
+void ChartFoxAPI::resumeRequests() {
+    rest.resumeRequests();
+}
+
 std::vector<std::shared_ptr<apis::Chart>> ChartFoxAPI::getChartsFor(const std::string& icao) {
     std::vector<std::shared_ptr<apis::Chart>> charts;
     if (!apis::isAirportCode(icao)) {

@@ -39,6 +39,10 @@ public:
 
     // Ends the request under way and refuses every later one. Safe from any thread.
     void abort();
+    // Ends the request under way with "Cancelled", and every later one until resumeRequests():
+    // the chart service's cancel of the job it runs. Safe from any thread.
+    void cancelRequests();
+    void resumeRequests();
 
 private:
     std::string urlFor(const std::string& path, bool withToken) const;

@@ -274,4 +274,12 @@ void NavigraphAPI::abort() {
     signedClient.abort();
 }
 
+void NavigraphAPI::cancelRequests() {
+    signedClient.cancelRequests();
+}
+
+void NavigraphAPI::resumeRequests() {
+    signedClient.resumeRequests();
+}
+
 } // namespace navigraph

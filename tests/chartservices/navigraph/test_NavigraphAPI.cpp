@@ -370,6 +370,38 @@ T runJob(apis::ChartService& service, std::shared_ptr<apis::APICall<T>> call) {
     return result.get();
 }
 
+TEST_F(NavigraphAPITest, ACancelledLoadEndsItsSignedDownloadAndTheNextLoadRuns) {
+    serveCharts();
+    apis::ChartService service(dir.path() + "service/", online);
+    ASSERT_NO_FATAL_FAILURE(login(*service.getNavigraph()));
+    ASSERT_TRUE(runJob(service, service.loginNavigraph()));
+    const auto list = runJob(service, service.getChartsFor("EDDM"));
+    ASSERT_EQ(list.size(), 2u);
+    const std::string dayImage = "/signed/EDDM/EDDM_11-1_D.png";
+    charts.fileServer().on("GET", dayImage, test::HttpReply::hang());
+
+    auto load = service.loadChart(list[0]);
+    std::promise<void> cancelled;
+    load->setCompletion([&cancelled](std::future<std::shared_ptr<apis::Chart>> result) {
+        try {
+            result.get();
+        } catch (const std::out_of_range&) {
+            cancelled.set_value();
+        }
+    });
+    service.submitCall(load);
+    ASSERT_TRUE(test::eventually([&] {
+        const auto requests = charts.fileServer().requests();
+        return !requests.empty() && requests.back().path == dayImage;
+    }));
+    service.cancelCall(load);
+    EXPECT_EQ(cancelled.get_future().wait_for(test::PATIENCE), std::future_status::ready);
+    EXPECT_FALSE(list[0]->isLoaded());
+
+    charts.addImage("EDDM", "EDDM_11-1_D.png", png(300, 700, 0xFFFFFFFF));
+    EXPECT_TRUE(runJob(service, service.loadChart(list[0]))->isLoaded());
+}
+
 TEST_F(NavigraphAPITest, ChartsAndTilesComeThroughTheChartService) {
     serveCharts();
     charts.addTile("2401", "/hn-1x/10/545/662.png", png(256, 256, 0xFF336699));
