@@ -309,7 +309,7 @@ void AirportApp::fillChartsPage(const std::shared_ptr<Page>& page, const std::sh
             onChartsLoaded(tab->page, charts);
         });
     });
-    api()->getChartService()->submitCall(call);
+    submitFor(tab, call);
 }
 
 void AirportApp::onChartsLoaded(const std::shared_ptr<Page>& page, const ChartList& charts) {
@@ -409,6 +409,14 @@ void AirportApp::openChart(const std::shared_ptr<apis::Chart>& chart) {
             onChartLoaded(tab->page);
         });
     });
+    submitFor(pages.back(), call);
+}
+
+void AirportApp::submitFor(TabPage& tab, const std::shared_ptr<apis::BaseCall>& call) {
+    // Those that ended are gone.
+    tab.calls.erase(std::remove_if(tab.calls.begin(), tab.calls.end(), [](const auto& c) { return c.expired(); }),
+                    tab.calls.end());
+    tab.calls.push_back(call);
     api()->getChartService()->submitCall(call);
 }
 
@@ -554,6 +562,15 @@ AirportApp::TabPage* AirportApp::findResultPage(const std::weak_ptr<Page>& page)
 }
 
 void AirportApp::removeTab(const std::shared_ptr<Page>& page) {
+    // Its results would have nowhere to go; the jobs of other tabs, also the chart tabs opened from
+    // an airport tab, go on.
+    for (const TabPage& tab : pages) {
+        if (tab.page == page) {
+            for (const auto& call : tab.calls) {
+                api()->getChartService()->cancelCall(call.lock());
+            }
+        }
+    }
     removeTabRecord(pages, *tabs, page);
 }
 

@@ -3,6 +3,7 @@
 // airport's tab switches to its online charts by category; each chart opens in a tab of its own.
 #pragma once
 
+#include "chartservices/BaseCall.h"
 #include "chartservices/Chart.h"
 #include "gui/Timer.h"
 #include "gui/widgets/DropDownList.h"
@@ -38,6 +39,9 @@ private:
         std::shared_ptr<Label> label;
         std::shared_ptr<Button> aircraftButton;
         std::shared_ptr<Button> nightButton;
+        // The chart-service jobs that the tab started, its chart lists or its chart: closing the
+        // tab cancels those that have not ended.
+        std::vector<std::weak_ptr<apis::BaseCall>> calls;
 
         // Airport tab.
         std::shared_ptr<xdata::Airport> airport;
@@ -82,6 +86,7 @@ private:
     void onChartRow(const std::shared_ptr<Page>& page, const ChartList& listed, int id);
     static size_t countCharts(const ChartList& charts, apis::ChartCategory category);
 
+    void submitFor(TabPage& tab, const std::shared_ptr<apis::BaseCall>& call);
     void openChart(const std::shared_ptr<apis::Chart>& chart);
     void onChartLoaded(const std::shared_ptr<Page>& page);
     void toggleNightMode(const std::shared_ptr<Page>& page);

@@ -752,6 +752,80 @@ TEST_F(AirportChartsTest, AChartListForAClosedAirportTabIsDroppedQuietly) {
     EXPECT_FALSE(gui->shows("Airport (1)"));
 }
 
+// Slow, but faster than any stall limit: only a cancel frees the chart service from it.
+test::HttpReply endlessTrickle() {
+    return test::HttpReply::trickle(std::string(1 << 20, '%'), 200);
+}
+
+TEST_F(AirportChartsTest, ClosingAChartTabCancelsItsDownloadAndTheNextRequestGoesAhead) {
+    listCharts({{2, "Aerodrome", "/slow.pdf"}});
+    server.on("GET", "/slow.pdf", endlessTrickle());
+    showCharts();
+    gui->click("Airport (1)");
+    gui->click("CF-2-1: Aerodrome");
+    ASSERT_TRUE(test::eventually([&] { return requested("/slow.pdf"); }));
+    gui->click(Symbol::CLOSE);
+
+    // The airport's list, asked for again, comes while the chart would still be arriving.
+    gui->click(Symbol::LIST);
+    ASSERT_TRUE(waitForAirport("Infoport"));
+    gui->click(Symbol::LIST);
+    EXPECT_TRUE(gui->waitForText("CF-2-1: Aerodrome"));
+    EXPECT_EQ(chartListRequests(), 2u);
+    EXPECT_EQ(log.count("v: HTTP request: Cancelled"), 1);
+    EXPECT_TRUE(test::eventually(
+        [&] { return log.count("i: Ignoring exception since the page was closed: Unknown page") == 1; }));
+}
+
+TEST_F(AirportChartsTest, ClosingAnAirportTabCancelsItsChartListAndTheNextGoesAhead) {
+    server.on("POST", "/api/charts/grouped/XINF", endlessTrickle());
+    server.on("POST", "/api/charts/grouped/XWRP", test::HttpReply::ok(chartList({{2, "Aerodrome", "/a.pdf"}})));
+    showCharts();
+    ASSERT_TRUE(test::eventually([&] { return chartListRequests() == 1; }));
+    search("xwrp");
+    ASSERT_TRUE(waitForAirport("Wrapton"));
+    gui->click(Symbol::LIST);
+    ASSERT_TRUE(gui->waitForText("Loading..."));
+    gui->click("XINF");
+    gui->click(Symbol::CLOSE);
+
+    EXPECT_TRUE(gui->waitForText("Airport (1)"));
+    EXPECT_FALSE(gui->shows("XINF"));
+    EXPECT_TRUE(test::eventually(
+        [&] { return log.count("i: Ignoring exception since the page was closed: Unknown page") == 1; }));
+}
+
+// A tab's close reaches its own job, whether it runs or waits, and no other tab's.
+TEST_F(AirportChartsTest, ClosingATabCancelsOnlyTheJobItStarted) {
+    listCharts({{2, "Aerodrome", "/apt.pdf"}, {2, "Tower", "/twr.pdf"}, {2, "Parking", "/park.pdf"}});
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    server.on("GET", "/apt.pdf", [released](const test::HttpRequest&) {
+        released.wait_for(test::PATIENCE);
+        return test::HttpReply::ok(test::documentWithPages({test::RED}));
+    });
+    servePdf("/twr.pdf", {test::GREEN});
+    servePdf("/park.pdf", {test::BLUE});
+    showCharts();
+    gui->click("Airport (3)");
+    gui->click("CF-2-1: Aerodrome");
+    ASSERT_TRUE(test::eventually([&] { return requested("/apt.pdf"); }));
+    for (const char* row : {"CF-2-2: Tower", "CF-2-3: Parking"}) {
+        gui->click("XINF");
+        gui->click(row);
+    }
+    gui->click("XINF CF-2-2");
+    gui->click(Symbol::CLOSE);
+    release.set_value();
+
+    EXPECT_THAT(test::waitForBox(*gui, test::BLUE), test::HasSize(85, 28));
+    gui->click("XINF CF-2-1");
+    EXPECT_THAT(test::waitForBox(*gui, test::RED), test::HasSize(85, 28));
+    EXPECT_FALSE(requested("/twr.pdf"));
+    EXPECT_FALSE(gui->shows("XINF CF-2-2"));
+    EXPECT_EQ(log.count("Cancelled"), 0);
+}
+
 // A row's job runs in a later pass than its tap: the list may have changed in between.
 TEST_F(AirportChartsTest, AChartRowOpensItsOwnChartWhateverChangedBeforeItsJob) {
     const Entries first = {{2, "Aerodrome", "/apt.pdf"}, {8, "ILS 09", "/ils.pdf"}};
