@@ -97,6 +97,24 @@ protected:
         return outcome.get();
     }
 
+    struct Load {
+        std::shared_ptr<apis::Chart> chart;
+        std::shared_ptr<apis::APICall<std::shared_ptr<apis::Chart>>> call;
+        Outcome<std::shared_ptr<apis::Chart>> outcome;
+    };
+
+    // Loads the chart of offerOneChart; returns once the worker asked for its PDF.
+    void startLoad(Load& load) {
+        service.setUseChartFox(true);
+        const ChartList charts = chartsFor("EDDM");
+        ASSERT_EQ(charts.size(), 1u);
+        load.chart = charts[0];
+        load.call = service.loadChart(load.chart);
+        load.outcome.attach(*load.call);
+        service.submitCall(load.call);
+        ASSERT_TRUE(test::eventually([&] { return server.requestCount() == 2; }));
+    }
+
     test::LogCapture log;
     test::TestServer server;
     apis::ChartService service{"Navigraph/", config()};
@@ -305,23 +323,18 @@ TEST_F(ChartServiceTest, CancellingTheRunningJobEndsItsTransferAndTheNextJobRuns
     offerOneChart();
     // Slow but moving, so that no stall limit ends it.
     server.on("GET", "/chart.pdf", test::HttpReply::trickle(std::string(1 << 20, '%'), 200));
-    service.setUseChartFox(true);
-    const ChartList charts = chartsFor("EDDM");
-    ASSERT_EQ(charts.size(), 1u);
-    auto load = service.loadChart(charts[0]);
-    Outcome<std::shared_ptr<apis::Chart>> loaded;
-    loaded.attach(*load);
-    service.submitCall(load);
-    ASSERT_TRUE(test::eventually([&] { return server.requestCount() == 2; }));
+    Load load;
+    ASSERT_NO_FATAL_FAILURE(startLoad(load));
     auto next = service.getChartsFor("EDDM");
     Outcome<ChartList> listed;
     listed.attach(*next);
     service.submitCall(next);
 
-    service.cancelCall(load);
-    ASSERT_TRUE(loaded.arrives());
-    EXPECT_THAT([&] { loaded.get(); }, testing::ThrowsMessage<std::out_of_range>(testing::StrEq("Cancelled")));
-    EXPECT_FALSE(charts[0]->isLoaded());
+    service.cancelCall(load.call);
+    ASSERT_TRUE(load.outcome.arrives());
+    EXPECT_THAT([&] { load.outcome.get(); },
+                testing::ThrowsMessage<std::out_of_range>(testing::StrEq("Cancelled")));
+    EXPECT_FALSE(load.chart->isLoaded());
     // The cancel ended with its job.
     ASSERT_TRUE(listed.arrives());
     EXPECT_EQ(listed.get().size(), 1u);
@@ -362,19 +375,13 @@ TEST_F(ChartServiceTest, CancellingAWaitingJobDropsItAloneAndAnEndedJobIsLeftAlo
         served.wait_for(test::PATIENCE);
         return test::HttpReply::ok(test::PdfBuilder().page(100, 100).str());
     });
-    service.setUseChartFox(true);
-    const ChartList charts = chartsFor("EDDM");
-    ASSERT_EQ(charts.size(), 1u);
-    auto load = service.loadChart(charts[0]);
-    Outcome<std::shared_ptr<apis::Chart>> loaded;
-    loaded.attach(*load);
-    service.submitCall(load);
-    ASSERT_TRUE(test::eventually([&] { return server.requestCount() == 2; }));
+    Load load;
+    ASSERT_NO_FATAL_FAILURE(startLoad(load));
     for (const auto& ended : std::vector<std::shared_ptr<apis::BaseCall>>{running, dropped, after}) {
         service.cancelCall(ended);
     }
     serve.set_value();
-    EXPECT_TRUE(loaded.get()->isLoaded());
+    EXPECT_TRUE(load.outcome.get()->isLoaded());
 }
 
 TEST(ChartService, DestroyingStopsTheWorker) {
