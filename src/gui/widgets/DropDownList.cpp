@@ -2,6 +2,8 @@
 
 #include "lvgl/lvgl.h"
 
+#include <algorithm>
+
 namespace orvix {
 
 namespace {
@@ -25,7 +27,8 @@ DropDownList::DropDownList(std::shared_ptr<Widget> parent, const std::vector<std
     lv_obj_set_hidden(obj(), true);
     lv_ddlist_set_options(obj(), joinLines(options).c_str());
     if (getWidth() > maxWidth) {
-        lv_ddlist_set_fix_width(obj(), maxWidth);
+        // A fixed width of 0 would let the widest option decide again.
+        lv_ddlist_set_fix_width(obj(), std::max(maxWidth, 1));
     }
     lv_obj_set_hidden(obj(), false);
 }

@@ -33,8 +33,9 @@ TEST_F(DropDownListTest, IsNoWiderThanItsLimit) {
     const Options options{"A", "Bravo"};
     gui.run([&] {
         const int natural = DropDownList(gui.screen(), options).getWidth();
+        // A window shrunk until no room is left still bounds it.
         for (const auto& [limit, width] :
-             {std::pair{natural + 1, natural}, {natural, natural}, {natural - 1, natural - 1}}) {
+             {std::pair{natural + 1, natural}, {natural, natural}, {natural - 1, natural - 1}, {0, 1}, {-5, 1}}) {
             const DropDownList list(gui.screen(), options, limit);
             EXPECT_EQ(list.getWidth(), width) << limit;
             EXPECT_TRUE(list.isVisible());
