@@ -1,10 +1,11 @@
-// Decoding pictures from outside: a map tile and a chart image, and two picture bombs, which are
-// to take a few milliseconds within a few megabytes (target: under 10 ms and 16 MB): the tile is
-// decoded from its rows alone, the chart refused from its header.
+// Decoding pictures from outside: a map tile and a chart image, in PNG and in JPEG, and two picture
+// bombs, which are to take a few milliseconds within a few megabytes (target: under 10 ms and
+// 16 MB): the tile is decoded from its rows alone, the chart refused from its header.
 // "peakMiB" is the process's peak resident memory, which only grows: run one benchmark at a time
 // (--benchmark_filter) to read its own.
 #include "libimg/Image.h"
 #include "libimg/TileSource.h"
+#include "libimg/support/JpegBuilder.h"
 #include "libimg/support/PngBuilder.h"
 #include "support/Process.h"
 
@@ -44,6 +45,20 @@ std::vector<uint8_t> chart() {
     return bytesOf(test::pngFile({WIDTH, HEIGHT, PngColor::GRAY, 8, false}, samples));
 }
 
+// A photographic tile, and a scanned chart: colour with the chroma sampled once per 2 x 2 pixels,
+// as cameras and tile servers write them.
+std::vector<uint8_t> jpeg(int width, int height) {
+    return bytesOf(test::jpegFile({width, height, 3, false, false, 2, 2, 85}, test::jpegSamples(width, height, 3)));
+}
+
+std::vector<uint8_t> jpegTile() {
+    return jpeg(256, 256);
+}
+
+std::vector<uint8_t> jpegChart() {
+    return jpeg(1700, 2300);
+}
+
 // 22000 x 22000 one-bit pixels in 59 KB: 1.9 GB of 8-bit RGBA.
 std::vector<uint8_t> hugeChart() {
     constexpr uint32_t SIDE = 22000;
@@ -78,6 +93,8 @@ void decode(benchmark::State& state, std::vector<uint8_t> (*make)(), bool isTile
 
 BENCHMARK_CAPTURE(decode, tile, tile, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(decode, chart, chart, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(decode, jpegTile, jpegTile, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(decode, jpegChart, jpegChart, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(decode, inflatingTile, inflatingTile, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(decode, hugeChart, hugeChart, false)->Unit(benchmark::kMillisecond);
 
