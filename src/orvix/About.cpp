@@ -17,6 +17,7 @@ constexpr char ABOUT_TEXT[] = //
     "Uses the zlib library, copyright 1995-2013 by Jean-loup Gailly and Mark Adler\n"
     "Uses the FreeType library, copyright 1996-2022 by The FreeType Project\n"
     "Uses the GLFW library, copyright 2002-2019 by M. Geelnard and C. Löwy\n"
+    "Uses the giflib library, copyright 1989-1997 by Gershon Elber and Eric S. Raymond\n"
     "Uses the libglvnd OpenGL library, copyright 2007-2017 by NVIDIA and others\n"
     "Uses the libpng library, copyright 1995-2022 by The PNG Reference Library Authors\n"
     "Uses the libtiff library, copyright 1988-1997 by Sam Leffler and SGI\n"

@@ -91,9 +91,10 @@ TEST_F(AppLauncherTest, TheAboutPageNamesTheVersionAndTheHomeButtonLeavesIt) {
 TEST_F(AppLauncherTest, TheAboutPageCreditsEveryLibraryOfTheDesktopBuild) {
     start();
     gui->click("About");
-    for (const char* library : {"mupdf", "jbig2dec", "MuJS", "HarfBuzz", "libjpeg-turbo", "OpenJPEG", "Gumbo", "zlib",
-                                "FreeType", "GLFW", "libglvnd OpenGL", "libpng", "libtiff", "libgeotiff", "PROJ",
-                                "curl transfer", "OpenSSL", "Mbed TLS", "nlohmann JSON"}) {
+    for (const char* library :
+         {"mupdf",      "jbig2dec", "MuJS",          "HarfBuzz", "libjpeg-turbo",   "OpenJPEG",     "Gumbo",
+          "zlib",       "FreeType", "GLFW",          "giflib",   "libglvnd OpenGL", "libpng",       "libtiff",
+          "libgeotiff", "PROJ",     "curl transfer", "OpenSSL",  "Mbed TLS",        "nlohmann JSON"}) {
         EXPECT_TRUE(gui->shows(std::string("Uses the ") + library + " library, copyright ")) << library;
     }
     EXPECT_TRUE(gui->shows("Uses the public domain stb libraries by Sean Barrett"));
