@@ -1,14 +1,16 @@
 // Storage, decoding and scaling of img::Image.
 #include "libimg/Image.h"
 
+#include "libimg/BmpDecoder.h"
+#include "libimg/GifDecoder.h"
+#include "libimg/JpegDecoder.h"
+#include "libimg/PictureInput.h"
 #include "libimg/PngDecoder.h"
 #include "platform/Platform.h"
 
-#include <stb_image.h>
 #include <stb_image_resize.h>
 
 #include <algorithm>
-#include <climits>
 #include <cstdio>
 #include <stdexcept>
 #include <utility>
@@ -18,13 +20,6 @@ namespace img {
 namespace {
 
 constexpr int CHANNELS = 4;
-
-using DecodedPixels = std::unique_ptr<stbi_uc, decltype(&stbi_image_free)>;
-
-std::string decoderReason() {
-    const char* reason = stbi_failure_reason();
-    return reason ? reason : "unknown error";
-}
 
 std::string sizeText(int64_t width, int64_t height) {
     return std::to_string(width) + " x " + std::to_string(height);
@@ -42,8 +37,6 @@ struct FileCloser {
     void operator()(FILE* file) const { std::fclose(file); }
 };
 
-constexpr size_t FILE_PIECE_SIZE = 64 * 1024;
-
 // The caller's own limit comes first, with its own reason; then the one for every picture from
 // outside.
 void checkDecodedSize(int width, int height, size_t maxPixels) {
@@ -53,14 +46,41 @@ void checkDecodedSize(int width, int height, size_t maxPixels) {
     Image::checkedPixelCount(width, height, Image::MAX_DECODED_PIXELS);
 }
 
-// stb_image decodes into a buffer of its own, which the image then converts. The size is checked
-// again for a file whose header alone could not be read.
-void setDecoded(Image& image, const DecodedPixels& rgba, int width, int height, size_t maxPixels) {
-    if (!rgba) {
-        throw std::runtime_error(decoderReason());
+void decodePng(PictureInput& input, const DecodeTarget& target) {
+    PngDecoder decoder(target);
+    const uint8_t* piece = nullptr;
+    // What follows a complete picture is not read.
+    while (!decoder.isComplete()) {
+        const size_t length = input.next(piece);
+        if (length == 0) {
+            break;
+        }
+        decoder.feed(piece, length);
     }
-    checkDecodedSize(width, height, maxPixels);
-    image.setPixels(rgba.get(), width, height);
+    if (input.failed()) {
+        throw std::runtime_error("can't fread");
+    }
+    decoder.finish();
+}
+
+// Each format that comes from outside goes to a decoder made for untrusted input; the others,
+// which no tile server, chart service or icon uses, are refused.
+void decodePicture(PictureInput& input, const DecodeTarget& target) {
+    uint8_t signature[PngDecoder::SIGNATURE_SIZE];
+    const size_t length = input.peek(signature, sizeof signature);
+    if (PngDecoder::hasSignature(signature, length)) {
+        decodePng(input, target);
+    } else if (JpegDecoder::hasSignature(signature, length)) {
+        JpegDecoder::decode(input, target);
+    } else if (GifDecoder::hasSignature(signature, length)) {
+        GifDecoder::decode(input, target);
+    } else if (BmpDecoder::hasSignature(signature, length)) {
+        BmpDecoder::decode(input, target);
+    } else if (input.failed()) {
+        throw std::runtime_error("can't fread");
+    } else {
+        throw std::runtime_error("Unsupported picture format");
+    }
 }
 
 } // namespace
@@ -144,39 +164,8 @@ void Image::loadImageFile(const std::string& path, size_t maxPixels) {
         if (!file) {
             throw std::runtime_error("can't fopen");
         }
-        uint8_t signature[PngDecoder::SIGNATURE_SIZE];
-        const size_t signatureLength = std::fread(signature, 1, sizeof signature, file.get());
-        if (PngDecoder::hasSignature(signature, signatureLength)) {
-            loadPng(
-                [&](PngDecoder& decoder) {
-                    decoder.feed(signature, signatureLength);
-                    std::vector<uint8_t> piece(FILE_PIECE_SIZE);
-                    // What follows a complete picture is not read.
-                    while (!decoder.isComplete()) {
-                        const size_t length = std::fread(piece.data(), 1, piece.size(), file.get());
-                        if (length == 0) {
-                            break;
-                        }
-                        decoder.feed(piece.data(), length);
-                    }
-                    if (std::ferror(file.get())) {
-                        throw std::runtime_error("can't fread");
-                    }
-                },
-                maxPixels);
-            return;
-        }
-
-        std::rewind(file.get());
-        int fileWidth = 0;
-        int fileHeight = 0;
-        // The header alone tells the size; the decoder then starts again from where it began.
-        if (stbi_info_from_file(file.get(), &fileWidth, &fileHeight, nullptr)) {
-            checkDecodedSize(fileWidth, fileHeight, maxPixels);
-        }
-        const DecodedPixels rgba(stbi_load_from_file(file.get(), &fileWidth, &fileHeight, nullptr, CHANNELS),
-                                 stbi_image_free);
-        setDecoded(*this, rgba, fileWidth, fileHeight, maxPixels);
+        PictureInput input(file.get());
+        decode(input, maxPixels);
     } catch (const std::exception& e) {
         throw std::runtime_error("Couldn't load image " + path + ": " + e.what());
     }
@@ -185,20 +174,8 @@ void Image::loadImageFile(const std::string& path, size_t maxPixels) {
 void Image::loadEncodedData(const std::vector<uint8_t>& data, bool keep, size_t maxPixels) {
     clearEncodedData();
     try {
-        if (PngDecoder::hasSignature(data.data(), data.size())) {
-            loadPng([&](PngDecoder& decoder) { decoder.feed(data.data(), data.size()); }, maxPixels);
-        } else {
-            int dataWidth = 0;
-            int dataHeight = 0;
-            const int length = static_cast<int>(std::min<size_t>(data.size(), INT_MAX));
-            if (stbi_info_from_memory(data.data(), length, &dataWidth, &dataHeight, nullptr)) {
-                checkDecodedSize(dataWidth, dataHeight, maxPixels);
-            }
-            const DecodedPixels rgba(
-                stbi_load_from_memory(data.data(), length, &dataWidth, &dataHeight, nullptr, CHANNELS),
-                stbi_image_free);
-            setDecoded(*this, rgba, dataWidth, dataHeight, maxPixels);
-        }
+        PictureInput input(data.data(), data.size());
+        decode(input, maxPixels);
     } catch (const std::exception& e) {
         throw std::runtime_error(std::string("Couldn't decode image: ") + e.what());
     }
@@ -208,15 +185,13 @@ void Image::loadEncodedData(const std::vector<uint8_t>& data, bool keep, size_t 
     }
 }
 
-void Image::loadPng(const std::function<void(PngDecoder&)>& feed, size_t maxPixels) {
+void Image::decode(PictureInput& input, size_t maxPixels) {
     Image decoded;
-    PngDecoder decoder([&](int pngWidth, int pngHeight) {
-        checkDecodedSize(pngWidth, pngHeight, maxPixels);
-        decoded.allocate(pngWidth, pngHeight);
+    decodePicture(input, [&](int decodedWidth, int decodedHeight) {
+        checkDecodedSize(decodedWidth, decodedHeight, maxPixels);
+        decoded.allocate(decodedWidth, decodedHeight);
         return decoded.getPixels();
     });
-    feed(decoder);
-    decoder.finish();
     width = decoded.width;
     height = decoded.height;
     pixels = std::move(decoded.pixels);

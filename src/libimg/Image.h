@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -14,7 +13,7 @@ namespace img {
 
 enum Align { ALIGN_LEFT = 0, ALIGN_CENTER = 1, ALIGN_RIGHT = 2 };
 
-class PngDecoder;
+class PictureInput;
 
 class Image {
 public:
@@ -45,10 +44,11 @@ public:
     void setPixels(const uint8_t* rgba, int newWidth, int newHeight);
     void scale(int newWidth, int newHeight);
 
-    // A failure throws std::runtime_error and leaves the pixels as they were. A picture of more
-    // than the caller's maxPixels, or else of more than MAX_DECODED_PIXELS, is refused from its
-    // header, before any of it is decoded. A PNG whose data goes on beyond what its header
-    // implies fails as a damaged one does.
+    // PNG, JPEG, BMP and the first frame of a GIF; other formats are refused. A failure throws
+    // std::runtime_error and leaves the pixels as they were. A picture of more than the caller's
+    // maxPixels, or else of more than MAX_DECODED_PIXELS, is refused from its header, before any
+    // of it is decoded. A PNG whose data goes on beyond what its header implies fails as a
+    // damaged one does.
     void loadImageFile(const std::string& path, size_t maxPixels = SIZE_MAX);
     void loadEncodedData(const std::vector<uint8_t>& data, bool keep, size_t maxPixels = SIZE_MAX);
 
@@ -97,7 +97,7 @@ private:
     const uint32_t* row(int y) const { return pixels.data() + static_cast<size_t>(y) * width; }
     void allocate(int newWidth, int newHeight);
     // Takes the decoded pixels only once the whole picture was read.
-    void loadPng(const std::function<void(PngDecoder&)>& feed, size_t maxPixels);
+    void decode(PictureInput& input, size_t maxPixels);
     void copyFrom(const Image& src, int64_t x, int64_t y);
 
     int32_t width = 0;

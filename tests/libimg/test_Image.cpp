@@ -1,6 +1,9 @@
 #include "libimg/Image.h"
 
+#include "libimg/JpegDecoder.h"
 #include "libimg/PngDecoder.h"
+#include "libimg/support/BitmapBuilders.h"
+#include "libimg/support/JpegBuilder.h"
 #include "libimg/support/Pictures.h"
 #include "libimg/support/PngBuilder.h"
 #include "platform/Platform.h"
@@ -22,6 +25,19 @@ using test::PngLayout;
 using namespace testing;
 
 const std::vector<uint32_t> SAMPLE = {0xFF102030, 0x80405060, 0x00708090, 0xFFFF0000, 0xFF00FF00, 0xFF0000FF};
+
+// The file with a little-endian field of `size` bytes at `at` rewritten.
+std::string withField(std::string file, size_t at, int size, uint32_t value) {
+    for (int i = 0; i < size; ++i) {
+        file.at(at + i) = static_cast<char>(value >> (8 * i));
+    }
+    return file;
+}
+
+// The file with width and height, such fields one after the other, rewritten.
+std::string withClaimedSize(const std::string& file, size_t at, int size, uint32_t width, uint32_t height) {
+    return withField(withField(file, at, size, width), at + size, size, height);
+}
 
 class ImageFile : public Test {
 protected:
@@ -123,7 +139,8 @@ TEST_F(ImageFile, DecodesFilesAndMemory) {
     EXPECT_EQ(fromMemory.getHeight(), 2);
     EXPECT_EQ(pixelsOf(fromMemory), SAMPLE);
 
-    fromFile.loadImageFile(dir.write("grey.pgm", "P5 2 1 255 \x10\xF0"));
+    fromFile.loadImageFile(
+        dir.write("grey.bmp", test::bmpFile({2, 1, 8, 40, false, 0, {}, {0x101010, 0xF0F0F0}}, {0, 1})));
     EXPECT_THAT(pixelsOf(fromFile), ElementsAre(0xFF101010, 0xFFF0F0F0));
 }
 
@@ -172,12 +189,12 @@ TEST_F(ImageFile, RefusesAPictureAboveThePixelLimitFromItsHeaderAlone) {
     EXPECT_THAT([&] { image.loadEncodedData(png, false, 5); }, tooLarge);
 }
 
-// What stb_image, the reference, makes of a PNG.
-std::vector<uint32_t> referencePixels(const std::string& png) {
+// What stb_image, the reference, makes of a picture.
+std::vector<uint32_t> referencePixels(const std::string& file) {
     int width = 0;
     int height = 0;
     const std::unique_ptr<stbi_uc, decltype(&stbi_image_free)> rgba(
-        stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(png.data()), static_cast<int>(png.size()), &width,
+        stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(file.data()), static_cast<int>(file.size()), &width,
                               &height, nullptr, 4),
         stbi_image_free);
     if (!rgba) {
@@ -415,7 +432,11 @@ TEST_F(ImageFile, RefusesAWholePictureLargerThanAnyChartFromItsHeader) {
         // 59 kilobytes when complete, and 3.8 gigabytes decoded.
         {"a one-bit PNG", test::headerOnlyPng(22000, 22000), "Image too large: 22000 x 22000"},
         {"a PNG just above the limit", test::headerOnlyPng(8192, 8193), "Image too large: 8192 x 8193"},
-        {"a PGM", "P5 22000 22000 255 \x10", "Image too large: 22000 x 22000"},
+        {"a JPEG", test::withJpegSize(test::jpegFile({8, 8}, test::jpegSamples(8, 8, 3)), 22000, 22000),
+         "Image too large: 22000 x 22000"},
+        {"a BMP", withClaimedSize(test::bmpFile({1, 1}, {0}), 18, 4, 22000, 22000), "Image too large: 22000 x 22000"},
+        {"a GIF", withClaimedSize(test::gifFile({1, 1, {0, 0}, 0, -1, {0, 0, 1, 1}}, {0}), 6, 2, 22000, 22000),
+         "Image too large: 22000 x 22000"},
     };
     Image image;
     image.loadEncodedData(png, true);
@@ -465,6 +486,248 @@ TEST_F(ImageFile, MovingHandsOverTheBuffersWithoutCopying) {
     EXPECT_EQ(assigned.getPixels(), buffer);
     EXPECT_EQ(pixelsOf(assigned), SAMPLE);
     EXPECT_TRUE(storesBytes(assigned));
+}
+
+TEST_F(ImageFile, DecodesJpegsWithinOneStepOfTheReferenceDecoder) {
+    // Where chroma is sampled more coarsely, or YCCK goes through RGB to CMYK, each decoder rounds
+    // twice in its own way.
+    const int ROUNDED_TWICE = 2;
+    const struct {
+        const char* name;
+        test::JpegLayout layout;
+        int tolerance;
+    } cases[] = {
+        {"colour, chroma per 2 x 2", {160, 120, 3, false, false, 2, 2}, ROUNDED_TWICE},
+        {"colour, chroma per 2 x 1", {160, 120, 3, false, false, 2, 1}, ROUNDED_TWICE},
+        {"colour, chroma per 1 x 2", {160, 120, 3, false, false, 1, 2}, ROUNDED_TWICE},
+        {"colour, full chroma", {160, 120, 3, false, false, 1, 1}, 1},
+        {"progressive colour", {160, 120, 3, false, true, 2, 2}, ROUNDED_TWICE},
+        {"odd size", {13, 11, 3, false, false, 2, 2}, ROUNDED_TWICE},
+        {"one pixel", {1, 1, 3, false, false, 2, 2}, ROUNDED_TWICE},
+        {"grey", {57, 33, 1}, 1},
+        {"progressive grey", {57, 33, 1, false, true}, 1},
+        {"CMYK", {64, 48, 4}, 1},
+        {"YCCK", {64, 48, 4, true, false, 2, 2}, ROUNDED_TWICE},
+        {"progressive YCCK", {64, 48, 4, true, true}, ROUNDED_TWICE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto& layout = c.layout;
+        const std::string jpeg =
+            test::jpegFile(layout, test::jpegSamples(layout.width, layout.height, layout.components));
+        const std::vector<uint32_t> expected = referencePixels(jpeg);
+        Image fromMemory;
+        fromMemory.loadEncodedData({jpeg.begin(), jpeg.end()}, false);
+        EXPECT_EQ(fromMemory.getWidth(), layout.width);
+        EXPECT_EQ(fromMemory.getHeight(), layout.height);
+        EXPECT_LE(test::largestDifference(pixelsOf(fromMemory), expected), c.tolerance);
+        Image fromFile;
+        fromFile.loadImageFile(dir.write("kind.jpg", jpeg));
+        EXPECT_EQ(pixelsOf(fromFile), pixelsOf(fromMemory));
+    }
+}
+
+TEST_F(ImageFile, RefusesADamagedJpegAndOneOfEndlessScans) {
+    const std::string baseline = test::jpegFile({32, 16}, test::jpegSamples(32, 16, 3));
+    const std::string progressive = test::jpegFile({32, 16, 3, false, true}, test::jpegSamples(32, 16, 3));
+    // A table of 510 codes where 256 is the most that a byte can tell apart, before the file's own.
+    std::string codes(16, '\0');
+    codes[14] = codes[15] = '\xFF';
+    const std::string hugeTable = std::string(1, '\0') + codes + std::string(510, '\x01');
+    const struct {
+        const char* name;
+        std::string file;
+        std::string reason;
+    } cases[] = {
+        {"a Huffman table beyond its end", test::withJpegSegment(baseline, 0xC4, hugeTable),
+         "Bogus Huffman table definition"},
+        {"scans beyond any encoder's", test::withScans(progressive, img::JpegDecoder::MAX_SCANS + 1), "Too many scans"},
+        {"no frame", baseline.substr(0, 20), "JPEG datastream contains no image"},
+    };
+    Image image;
+    image.loadEncodedData(png, true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        expectRefused(image, "damaged.jpg", c.file, c.reason);
+        EXPECT_EQ(pixelsOf(image), SAMPLE);
+        EXPECT_FALSE(storesBytes(image));
+    }
+
+    // Repeated scans as such are damage that the decoder mends.
+    const std::string manyScans = test::withScans(progressive, 50);
+    image.loadEncodedData({manyScans.begin(), manyScans.end()}, false);
+    EXPECT_EQ(image.getWidth(), 32);
+}
+
+TEST_F(ImageFile, DecodesBmpsAsTheReferenceDecoderDoes) {
+    std::vector<uint32_t> palette;
+    for (uint32_t i = 0; i < 256; ++i) {
+        palette.push_back(i * 0x010305 & 0xFFFFFF);
+    }
+    const auto paletteOf = [&](size_t size) { return std::vector<uint32_t>(palette.begin(), palette.begin() + size); };
+    const struct {
+        const char* name;
+        test::BmpLayout layout;
+        uint32_t valueMask;  // random values within it
+        uint32_t valueLimit; // and below it
+    } cases[] = {
+        {"1 bit", {13, 5, 1, 40, false, 0, {}, paletteOf(2)}, 1, 2},
+        {"4 bits", {7, 5, 4, 40, false, 0, {}, paletteOf(16)}, 15, 16},
+        {"8 bits", {5, 4, 8, 40, false, 0, {}, paletteOf(256)}, 255, 256},
+        {"8 bits, a short palette", {5, 4, 8, 40, false, 0, {}, paletteOf(3)}, 255, 3},
+        // The reference reads four entries too few of an OS/2 palette.
+        {"OS/2, 8 bits", {6, 3, 8, 12, false, 0, {}, paletteOf(16)}, 255, 12},
+        {"OS/2, 24 bits", {6, 3, 24, 12}, 0xFFFFFF, UINT32_MAX},
+        {"16 bits", {5, 3, 16}, 0x7FFF, UINT32_MAX},
+        {"16 bits, 5-6-5", {5, 3, 16, 40, false, 3, {0xF800, 0x07E0, 0x001F}}, 0xFFFF, UINT32_MAX},
+        {"24 bits", {3, 5, 24}, 0xFFFFFF, UINT32_MAX},
+        {"24 bits, top-down", {3, 5, 24, 40, true}, 0xFFFFFF, UINT32_MAX},
+        {"32 bits, the fourth byte 0", {4, 2, 32}, 0xFFFFFF, UINT32_MAX},
+        {"32 bits with alpha", {4, 2, 32}, 0xFFFFFFFF, UINT32_MAX},
+        {"V4, 32 bits, bit fields with alpha",
+         {4, 3, 32, 108, false, 3, {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000}},
+         0xFFFFFFFF,
+         UINT32_MAX},
+        {"V5, 16 bits, 4-4-4-4", {4, 3, 16, 124, true, 3, {0x0F00, 0x00F0, 0x000F, 0xF000}}, 0xFFFF, UINT32_MAX},
+        {"V5, 24 bits", {4, 3, 24, 124}, 0xFFFFFF, UINT32_MAX},
+    };
+    std::mt19937 random(3);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto& layout = c.layout;
+        std::vector<uint32_t> values(static_cast<size_t>(layout.width) * layout.height);
+        for (uint32_t& value : values) {
+            value = (static_cast<uint32_t>(random()) & c.valueMask) % c.valueLimit;
+        }
+        const std::string bmp = test::bmpFile(layout, values);
+        const std::vector<uint32_t> expected = referencePixels(bmp);
+        Image fromMemory;
+        fromMemory.loadEncodedData({bmp.begin(), bmp.end()}, false);
+        EXPECT_EQ(fromMemory.getWidth(), layout.width);
+        EXPECT_EQ(fromMemory.getHeight(), layout.height);
+        EXPECT_EQ(pixelsOf(fromMemory), expected);
+        Image fromFile;
+        fromFile.loadImageFile(dir.write("kind.bmp", bmp));
+        EXPECT_EQ(pixelsOf(fromFile), expected);
+    }
+}
+
+TEST_F(ImageFile, RefusesABmpThatItCannotReadWhole) {
+    const std::string bmp = test::bmpFile({3, 2}, std::vector<uint32_t>(6, 0x102030));
+    // Without the padding of its last row it is whole.
+    Image image;
+    image.loadEncodedData({bmp.begin(), bmp.end() - 3}, false);
+    EXPECT_THAT(pixelsOf(image), Each(0xFF102030));
+
+    const struct {
+        const char* name;
+        std::string file;
+        const char* reason;
+    } cases[] = {
+        {"run lengths", test::bmpFile({2, 2, 8, 40, false, 1, {}, {0, 0}}, {0, 0, 0, 0}),
+         "Unsupported BMP compression"},
+        {"2 bits", test::bmpFile({4, 1, 2, 40, false, 0, {}, {0, 0, 0, 0}}, {0, 1, 2, 3}), "Unsupported BMP depth"},
+        {"no palette", test::bmpFile({2, 1, 8}, {0, 0}), "Corrupt BMP: no palette"},
+        {"a row short", bmp.substr(0, bmp.size() - 4), "Not enough image data"},
+        {"the header short", bmp.substr(0, 30), "Not enough image data"},
+        {"an unknown header", withField(bmp, 14, 4, 64), "Unsupported BMP header"},
+        {"no width", withClaimedSize(bmp, 18, 4, 0, 2), "Invalid BMP size"},
+        {"pixels inside the header", withField(bmp, 10, 4, 20), "Corrupt BMP: pixels inside the header"},
+    };
+    image.loadEncodedData(png, true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        expectRefused(image, "damaged.bmp", c.file, c.reason);
+        EXPECT_EQ(pixelsOf(image), SAMPLE);
+    }
+}
+
+TEST_F(ImageFile, DecodesTheFirstFrameOfAGifAsTheReferenceDecoderDoes) {
+    std::vector<uint32_t> colors;
+    for (uint32_t i = 0; i < 16; ++i) {
+        colors.push_back(0x123456 * (i + 1) & 0xFFFFFF);
+    }
+    // The reference swaps red and blue of the background colour, and only of that one.
+    colors[3] = 0x808080;
+    const std::vector<uint32_t> local(colors.rbegin(), colors.rend());
+    const struct {
+        const char* name;
+        test::GifLayout layout;
+    } cases[] = {
+        {"a whole screen", {13, 7, colors, 0, -1, {0, 0, 13, 7}}},
+        {"a transparent colour", {13, 7, colors, 0, 5, {0, 0, 13, 7}}},
+        {"interlaced", {9, 21, colors, 0, -1, {0, 0, 9, 21, true}}},
+        {"a colour table of its own", {13, 7, colors, 0, -1, {0, 0, 13, 7, false, local}}},
+        {"a frame inside the screen, the background transparent in it", {20, 10, colors, 3, 3, {4, 2, 9, 5}}},
+        {"a frame inside the screen, background 0", {20, 10, colors, 0, -1, {4, 2, 9, 5}}},
+        {"the background beyond the table", {20, 10, {0xFF0000, 0x00FF00}, 7, -1, {4, 2, 9, 5}}},
+    };
+    std::mt19937 random(5);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto& frame = c.layout.frame;
+        std::vector<uint8_t> indices(static_cast<size_t>(frame.width) * frame.height);
+        const size_t tableSize = (frame.colors.empty() ? c.layout.colors : frame.colors).size();
+        for (uint8_t& index : indices) {
+            index = static_cast<uint8_t>(random() % tableSize);
+        }
+        const std::string gif = test::gifFile(c.layout, indices);
+        const std::vector<uint32_t> expected = referencePixels(gif);
+        Image fromMemory;
+        fromMemory.loadEncodedData({gif.begin(), gif.end()}, false);
+        EXPECT_EQ(fromMemory.getWidth(), c.layout.width);
+        EXPECT_EQ(fromMemory.getHeight(), c.layout.height);
+        EXPECT_EQ(pixelsOf(fromMemory), expected);
+        Image fromFile;
+        fromFile.loadImageFile(dir.write("kind.gif", gif));
+        EXPECT_EQ(pixelsOf(fromFile), expected);
+    }
+}
+
+TEST_F(ImageFile, RefusesAGifThatItCannotReadWhole) {
+    const std::string gif = test::gifFile({8, 8, {0, 0xFFFFFF}, 0, -1, {0, 0, 8, 8}}, std::vector<uint8_t>(64, 1));
+    const struct {
+        const char* name;
+        std::string file;
+        const char* reason;
+    } cases[] = {
+        {"a frame outside the screen", withClaimedSize(gif, 6, 2, 4, 8), "Corrupt GIF: frame outside the screen"},
+        {"rows missing", gif.substr(0, gif.size() - 8), "Failed to read from given file"},
+        // Without the flag and the two colours of the screen's table.
+        {"no colour table", gif.substr(0, 10) + static_cast<char>(gif[10] & 0x7F) + gif.substr(11, 2) + gif.substr(19),
+         "Neither global nor local color map"},
+    };
+    Image image;
+    image.loadEncodedData(png, true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        expectRefused(image, "damaged.gif", c.file, c.reason);
+        EXPECT_EQ(pixelsOf(image), SAMPLE);
+    }
+
+    // The background is the screen table's colour, red in red.
+    const std::string framed = test::gifFile({4, 1, {0x102030, 0xA0B0C0}, 1, -1, {0, 0, 2, 1}}, {0, 0});
+    image.loadEncodedData({framed.begin(), framed.end()}, false);
+    EXPECT_THAT(pixelsOf(image), ElementsAre(0xFF102030, 0xFF102030, 0xFFA0B0C0, 0xFFA0B0C0));
+}
+
+// Formats that no tile server, chart service or icon uses have no decoder made for input from
+// outside; some crashed or hung the one they had.
+TEST_F(ImageFile, RefusesEveryOtherFormat) {
+    std::vector<test::HostilePicture> pictures = test::hostilePictures();
+    pictures.push_back({"a PGM", "P5 2 1 255 \x10\xF0"});
+    // One pixel of 24 bits, uncompressed.
+    pictures.push_back({"a TGA", std::string("\0\0\2\0\0\0\0\0\0\0\0\0\1\0\1\0\x18\0\x10\x20\x30", 21)});
+    pictures.push_back({"text", "not a picture"});
+    pictures.push_back({"nothing", ""});
+    Image image;
+    image.loadEncodedData(png, true);
+    for (const auto& picture : pictures) {
+        SCOPED_TRACE(picture.name);
+        expectRefused(image, "other", picture.bytes, "Unsupported picture format");
+        EXPECT_EQ(pixelsOf(image), SAMPLE);
+        EXPECT_FALSE(storesBytes(image));
+    }
 }
 
 } // namespace

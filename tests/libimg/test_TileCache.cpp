@@ -273,6 +273,21 @@ TEST_F(TileCacheTest, WarnsOncePerCauseOfTheDamagedFilesInItsDiskCache) {
     EXPECT_EQ(log.count("w: "), 2);
 }
 
+TEST_F(TileCacheTest, DeletesAStoredFileInAFormatOfNoTileServerAndLoadsTheTileAgain) {
+    int discarded = 0;
+    for (const auto& picture : test::hostilePictures()) {
+        SCOPED_TRACE(picture.name);
+        restart();
+        const std::string path = dir.write(tileFile, picture.bytes);
+        cache->setCacheDirectory(tileDir);
+
+        EXPECT_EQ(loadColor(TILE), FakeTileSource::colorOf(TILE));
+        EXPECT_FALSE(platform::fileExists(path));
+        EXPECT_EQ(log.count("w: Discarding cached tile: "), ++discarded);
+        EXPECT_EQ(log.count("fake/0/0/1/2.png: Unsupported picture format"), discarded);
+    }
+}
+
 TEST_F(TileCacheTest, TreatsAMissingImageAsAFailure) {
     source->setPainter([](const TileId&) { return nullptr; });
     EXPECT_THAT([&] { load(TILE); }, ThrowsMessage<std::runtime_error>(StrEq("Corrupt tile")));

@@ -1,6 +1,7 @@
 #include "chartservices/navigraph/NavigraphAPI.h"
 
 #include "chartservices/ChartService.h"
+#include "libimg/support/Pictures.h"
 #include "libimg/support/PngBuilder.h"
 #include "libimg/support/Views.h"
 #include "maps/sources/NavigraphSource.h"
@@ -315,6 +316,28 @@ TEST_F(NavigraphAPITest, AChartImageLargerThanAnyChartIsRefusedFromItsHeader) {
     EXPECT_THAT([&] { api->loadChartImages(chart); },
                 ThrowsMessage<std::runtime_error>(StrEq("Couldn't decode image: Image too large: 22000 x 22000")));
     EXPECT_FALSE(chart->isLoaded());
+}
+
+// No chart comes in these formats, and some crashed or hung the decoder.
+TEST_F(NavigraphAPITest, AChartImageInAFormatOfNoChartIsRefused) {
+    const auto& pictures = test::hostilePictures();
+    std::vector<json> entries;
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        const std::string index = "11-" + std::to_string(i + 1);
+        entries.push_back(chartEntry(index));
+        charts.addImage("EDDM", "EDDM_" + index + "_D.png", pictures[i].bytes);
+        charts.addImage("EDDM", "EDDM_" + index + "_N.png", png(300, 700, 0xFF000000));
+    }
+    charts.addChartList("EDDM", chartList(entries));
+    ASSERT_NO_FATAL_FAILURE(login(*api));
+    const auto list = api->getChartsFor("EDDM");
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        SCOPED_TRACE(pictures[i].name);
+        const auto chart = std::dynamic_pointer_cast<NavigraphChart>(list.at(i));
+        EXPECT_THAT([&] { api->loadChartImages(chart); },
+                    ThrowsMessage<std::runtime_error>(StrEq("Couldn't decode image: Unsupported picture format")));
+        EXPECT_FALSE(chart->isLoaded());
+    }
 }
 
 TEST_F(NavigraphAPITest, TheTokenGoesOnlyToTheChartsService) {

@@ -64,15 +64,26 @@ std::string jpegFile(const JpegLayout& layout, const std::vector<uint8_t>& sampl
     return file;
 }
 
+std::string jpegOf(int width, int height, uint32_t color) {
+    std::vector<uint8_t> samples;
+    for (int i = 0; i < width * height; ++i) {
+        samples.insert(samples.end(), {static_cast<uint8_t>(color >> 16), static_cast<uint8_t>(color >> 8),
+                                       static_cast<uint8_t>(color)});
+    }
+    return jpegFile({width, height, 3, false, false, 2, 2}, samples);
+}
+
 std::vector<uint8_t> jpegSamples(int width, int height, int components) {
     std::vector<uint8_t> samples;
     samples.reserve(static_cast<size_t>(width) * height * components);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            const bool edge = (x / 24 + y / 24) % 5 == 0;
+            const bool square = (x / 24 + y / 24) % 5 == 0;
             for (int c = 0; c < components; ++c) {
-                const int ramp = (x * (c + 1) * 3 + y * (4 - c) * 2) % 256;
-                samples.push_back(static_cast<uint8_t>(edge ? 255 - ramp / 4 : ramp));
+                const int ramp = c % 3 == 0   ? x * 255 / width
+                                 : c % 3 == 1 ? y * 255 / height
+                                              : (x + y) * 255 / (width + height);
+                samples.push_back(static_cast<uint8_t>(square ? 255 - ramp / 4 : ramp));
             }
         }
     }
@@ -84,6 +95,77 @@ std::string withJpegSegment(const std::string& jpeg, uint8_t marker, const std::
     std::string segment = {'\xFF', static_cast<char>(marker), static_cast<char>(length >> 8),
                            static_cast<char>(length & 0xFF)};
     return jpeg.substr(0, 2) + segment + data + jpeg.substr(2);
+}
+
+namespace {
+
+// Where the first segment with the marker starts, stepping over segments and, after a start of
+// scan, over its entropy-coded data.
+size_t findMarker(const std::string& jpeg, uint8_t marker, size_t from = 2) {
+    size_t at = from;
+    while (at + 2 <= jpeg.size()) {
+        if (static_cast<uint8_t>(jpeg[at]) != 0xFF) {
+            ++at;
+            continue;
+        }
+        const auto found = static_cast<uint8_t>(jpeg[at + 1]);
+        if (found == marker) {
+            return at;
+        }
+        if (found == 0x00 || found == 0xFF || (found >= 0xD0 && found <= 0xD7)) {
+            at += found == 0xFF ? 1 : 2;
+            continue;
+        }
+        if (at + 4 > jpeg.size()) {
+            break;
+        }
+        at += 2 + (static_cast<uint8_t>(jpeg[at + 2]) << 8 | static_cast<uint8_t>(jpeg[at + 3]));
+    }
+    throw std::invalid_argument("JPEG without the marker asked for");
+}
+
+} // namespace
+
+std::string withJpegSize(std::string jpeg, uint16_t width, uint16_t height) {
+    size_t frame = std::string::npos;
+    for (const uint8_t marker : {0xC0, 0xC1, 0xC2}) {
+        try {
+            frame = findMarker(jpeg, marker);
+            break;
+        } catch (const std::invalid_argument&) {
+        }
+    }
+    if (frame == std::string::npos) {
+        throw std::invalid_argument("JPEG without a frame header");
+    }
+    // Marker, length, precision, then height and width.
+    jpeg[frame + 5] = static_cast<char>(height >> 8);
+    jpeg[frame + 6] = static_cast<char>(height & 0xFF);
+    jpeg[frame + 7] = static_cast<char>(width >> 8);
+    jpeg[frame + 8] = static_cast<char>(width & 0xFF);
+    return jpeg;
+}
+
+std::string withScans(const std::string& progressiveJpeg, int scans) {
+    size_t scan = findMarker(progressiveJpeg, 0xDA);
+    int count = 1;
+    size_t last = scan;
+    for (;;) {
+        try {
+            scan = findMarker(progressiveJpeg, 0xDA, scan + 2);
+            last = scan;
+            ++count;
+        } catch (const std::invalid_argument&) {
+            break;
+        }
+    }
+    const size_t end = findMarker(progressiveJpeg, 0xD9, last + 2);
+    std::string file = progressiveJpeg.substr(0, end);
+    const std::string lastScan = progressiveJpeg.substr(last, end - last);
+    for (; count < scans; ++count) {
+        file += lastScan;
+    }
+    return file + progressiveJpeg.substr(end);
 }
 
 } // namespace test

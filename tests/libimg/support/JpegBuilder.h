@@ -24,10 +24,19 @@ struct JpegLayout {
 // `samples` holds `components` bytes per pixel, row by row.
 std::string jpegFile(const JpegLayout& layout, const std::vector<uint8_t>& samples);
 
-// Smooth colour ramps with some sharp edges, as a map tile or a photographed chart has.
+// A colour JPEG of one colour, as a tile server sends one of sea.
+std::string jpegOf(int width, int height, uint32_t color);
+
+// Smooth colour ramps and squares with sharp edges, as a map tile or a photographed chart has.
 std::vector<uint8_t> jpegSamples(int width, int height, int components);
 
 // The file with a segment (marker and its data) put in after the start marker.
 std::string withJpegSegment(const std::string& jpeg, uint8_t marker, const std::string& data);
+
+// The file with its frame header rewritten to claim another size.
+std::string withJpegSize(std::string jpeg, uint16_t width, uint16_t height);
+
+// A progressive file whose last scan is repeated until it has `scans` scans.
+std::string withScans(const std::string& progressiveJpeg, int scans);
 
 } // namespace test

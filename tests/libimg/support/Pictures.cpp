@@ -2,6 +2,8 @@
 
 #include "libimg/Color.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <stdexcept>
 
 #include <zlib.h>
@@ -79,6 +81,29 @@ std::string withClaimedSize(std::string png, uint32_t width, uint32_t height) {
     const auto* chunk = reinterpret_cast<const Bytef*>(png.data() + CHUNK_TYPE);
     putBigEndian(png, CRC, static_cast<uint32_t>(crc32(0, chunk, CRC - CHUNK_TYPE)));
     return png;
+}
+
+int largestDifference(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+    int largest = a.size() == b.size() ? 0 : 256;
+    for (size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
+        for (int shift = 0; shift < 32; shift += 8) {
+            const int difference = static_cast<int>(a[i] >> shift & 0xFF) - static_cast<int>(b[i] >> shift & 0xFF);
+            largest = std::max(largest, std::abs(difference));
+        }
+    }
+    return largest;
+}
+
+const std::vector<HostilePicture>& hostilePictures() {
+    static const std::vector<HostilePicture> pictures = {
+        // 16 bytes of a 16-bit PNM that claim 44 x 6444 pixels: the conversion of its samples wrote
+        // far past the buffer.
+        {"a 16-bit PNM", "P644 6444 40000\n"},
+        // A run-length encoded Radiance scanline whose counts, read past the end, are 0: the loop
+        // over them never ends.
+        {"an endless HDR", std::string("#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n-Y 1 +X 8\n\x02\x02\x00\x08", 49)},
+    };
+    return pictures;
 }
 
 } // namespace test

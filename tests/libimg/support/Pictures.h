@@ -30,4 +30,16 @@ img::Image windowOf(const img::Image& image, int x, int y, int width, int height
 // hundred bytes that would decode to width x height pixels.
 std::string withClaimedSize(std::string png, uint32_t width, uint32_t height);
 
+// The largest difference of a channel between the pixels, 256 for lists of different lengths: lossy
+// decoders give colours only within a few steps.
+int largestDifference(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b);
+
+// Pictures in formats that no tile server, chart service or icon uses, on which a decoder not made
+// for input from outside crashed or never finished.
+struct HostilePicture {
+    const char* name;
+    std::string bytes;
+};
+const std::vector<HostilePicture>& hostilePictures();
+
 } // namespace test

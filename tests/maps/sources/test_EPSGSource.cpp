@@ -1,6 +1,7 @@
 #include "maps/sources/EPSGSource.h"
 
 #include "libimg/Stitcher.h"
+#include "libimg/support/JpegBuilder.h"
 #include "libimg/support/Pictures.h"
 #include "libimg/support/PngBuilder.h"
 #include "libimg/support/Views.h"
@@ -154,6 +155,22 @@ TEST_F(EPSGSourceTest, FitsATileOfAnotherSizeToTheGridAndRefusesOneFarLargerUnre
     EXPECT_EQ(pixelAt(*tile, 255, 255), 0u);
     EXPECT_LT(test::peakMemory(), memoryBefore + (size_t{64} << 20));
     EXPECT_EQ(test::readFile(bomb), inflating);
+}
+
+TEST_F(EPSGSourceTest, RefusesATileInAFormatOfNoTileServerAndReadsAJpeg) {
+    const std::string path = folder({"3/0"});
+    const std::string file = path + "3/0/1.png";
+    for (const auto& picture : test::hostilePictures()) {
+        SCOPED_TRACE(picture.name);
+        platform::writeFileAtomically(file, picture.bytes);
+        EXPECT_THAT([&] { EPSGSource(path).loadTileImage(0, 0, 1, 3); },
+                    ThrowsMessage<std::runtime_error>(testing::EndsWith("3/0/1.png: Unsupported picture format")));
+        EXPECT_EQ(test::readFile(file), picture.bytes);
+    }
+
+    platform::writeFileAtomically(file, test::jpegOf(TILE_SIZE, TILE_SIZE, 0xFF336699));
+    const auto tile = EPSGSource(path).loadTileImage(0, 0, 1, 3);
+    EXPECT_LE(test::largestDifference({pixelAt(*tile, 0, 0), pixelAt(*tile, 128, 128)}, {0xFF336699, 0xFF336699}), 2);
 }
 
 TEST_F(EPSGSourceTest, MissingTileShowsAsAnErrorTileAndTheMapStillMoves) {

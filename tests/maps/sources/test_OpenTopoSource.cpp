@@ -1,6 +1,7 @@
 #include "maps/sources/OpenTopoSource.h"
 
 #include "libimg/TileCache.h"
+#include "libimg/support/JpegBuilder.h"
 #include "libimg/support/Pictures.h"
 #include "libimg/support/PngBuilder.h"
 #include "libimg/support/Views.h"
@@ -251,6 +252,40 @@ TEST_F(OpenTopoSourceTest, WarnsOncePerCauseOfTheDamagedTilesThatArrive) {
     EXPECT_EQ(log.count("w: Refused a damaged tile: Couldn't decode image: "), 1);
     EXPECT_EQ(log.count("w: Refused a damaged tile: Tile of 7 x 3 pixels instead of 256 x 256"), 1);
     EXPECT_EQ(log.count("w: "), 2);
+}
+
+// Formats that no tile server sends are refused, among them some that crashed or hung the decoder;
+// a JPEG is decoded and stored as it came.
+TEST_F(OpenTopoSourceTest, RefusesATileInAFormatOfNoTileServerAndDecodesAJpeg) {
+    const std::string cacheDir = dir.path() + "MapTiles/";
+    const auto storedFile = [&](int x) {
+        return cacheDir + "/a." + online.topoHost + "/12/" + std::to_string(x) + "/9.png";
+    };
+    int x = 0;
+    for (const auto& picture : test::hostilePictures()) {
+        SCOPED_TRACE(picture.name);
+        ++x;
+        serveTile(12, x, 9, picture.bytes);
+        img::TileCache cache(std::make_shared<OpenTopoSource>(online));
+        cache.setCacheDirectory(cacheDir);
+        EXPECT_EQ(cache.getTile(0, x, 9, 12), nullptr);
+        test::waitUntil([&] { return isFailed(cache, x, 9, 12); });
+        EXPECT_EQ(log.count(platform::formatString("v: Marking tile 12/%d/9 as error: Couldn't decode image: "
+                                                   "Unsupported picture format",
+                                                   x)),
+                  1);
+        EXPECT_FALSE(platform::fileExists(storedFile(x)));
+    }
+
+    const std::string jpeg = test::jpegOf(256, 256, 0xFF708090);
+    serveTile(12, ++x, 9, jpeg);
+    img::TileCache cache(std::make_shared<OpenTopoSource>(online));
+    cache.setCacheDirectory(cacheDir);
+    const auto tile = waitForTile(cache, x, 9, 12);
+    EXPECT_LE(
+        test::largestDifference({test::pixelAt(*tile, 0, 0), test::pixelAt(*tile, 255, 255)}, {0xFF708090, 0xFF708090}),
+        2);
+    EXPECT_EQ(test::readFile(storedFile(x)), jpeg);
 }
 
 TEST_F(OpenTopoSourceTest, AsksAgainAfterAPauseForATileThatFailedWhileTheServerWasDown) {
