@@ -1,5 +1,5 @@
-// PNG pictures, as tiles, chart images and icons arrive from outside: whole, and in pieces of
-// every size, as a file is read.
+// Pictures, as tiles, chart images and icons arrive from outside: in every format, whole through
+// the decoder that its signature chooses, and as a PNG in pieces of every size, as a file is read.
 #include "libimg/Image.h"
 #include "libimg/PngDecoder.h"
 
