@@ -68,6 +68,36 @@ protected:
         return path;
     }
 
+    struct Refusal {
+        const char* name;
+        std::string file;
+        std::string reason;
+    };
+
+    // Each file is refused from memory and from disk; the image keeps its pixels and no bytes.
+    void expectEachRefused(const std::vector<Refusal>& refusals, const std::string& fileName) {
+        Image image;
+        image.loadEncodedData(png, true);
+        for (const auto& refusal : refusals) {
+            SCOPED_TRACE(refusal.name);
+            expectRefused(image, fileName, refusal.file, refusal.reason);
+            EXPECT_EQ(pixelsOf(image), SAMPLE);
+            EXPECT_FALSE(storesBytes(image));
+        }
+    }
+
+    // The pixels of the file decoded from memory, once they were found the same from disk.
+    std::vector<uint32_t> decodedBothWays(const std::string& file, int width, int height) {
+        Image fromMemory;
+        fromMemory.loadEncodedData({file.begin(), file.end()}, false);
+        EXPECT_EQ(fromMemory.getWidth(), width);
+        EXPECT_EQ(fromMemory.getHeight(), height);
+        Image fromFile;
+        fromFile.loadImageFile(dir.write("decoded", file));
+        EXPECT_EQ(pixelsOf(fromFile), pixelsOf(fromMemory));
+        return pixelsOf(fromMemory);
+    }
+
     test::TempDir dir;
     const std::string pngPath = dir.path() + "sample.png";
     std::vector<uint8_t> png;
@@ -515,15 +545,8 @@ TEST_F(ImageFile, DecodesJpegsWithinOneStepOfTheReferenceDecoder) {
         const auto& layout = c.layout;
         const std::string jpeg =
             test::jpegFile(layout, test::jpegSamples(layout.width, layout.height, layout.components));
-        const std::vector<uint32_t> expected = referencePixels(jpeg);
-        Image fromMemory;
-        fromMemory.loadEncodedData({jpeg.begin(), jpeg.end()}, false);
-        EXPECT_EQ(fromMemory.getWidth(), layout.width);
-        EXPECT_EQ(fromMemory.getHeight(), layout.height);
-        EXPECT_LE(test::largestDifference(pixelsOf(fromMemory), expected), c.tolerance);
-        Image fromFile;
-        fromFile.loadImageFile(dir.write("kind.jpg", jpeg));
-        EXPECT_EQ(pixelsOf(fromFile), pixelsOf(fromMemory));
+        EXPECT_LE(test::largestDifference(decodedBothWays(jpeg, layout.width, layout.height), referencePixels(jpeg)),
+                  c.tolerance);
     }
 }
 
@@ -534,27 +557,19 @@ TEST_F(ImageFile, RefusesADamagedJpegAndOneOfEndlessScans) {
     std::string codes(16, '\0');
     codes[14] = codes[15] = '\xFF';
     const std::string hugeTable = std::string(1, '\0') + codes + std::string(510, '\x01');
-    const struct {
-        const char* name;
-        std::string file;
-        std::string reason;
-    } cases[] = {
-        {"a Huffman table beyond its end", test::withJpegSegment(baseline, 0xC4, hugeTable),
-         "Bogus Huffman table definition"},
-        {"scans beyond any encoder's", test::withScans(progressive, img::JpegDecoder::MAX_SCANS + 1), "Too many scans"},
-        {"no frame", baseline.substr(0, 20), "JPEG datastream contains no image"},
-    };
-    Image image;
-    image.loadEncodedData(png, true);
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        expectRefused(image, "damaged.jpg", c.file, c.reason);
-        EXPECT_EQ(pixelsOf(image), SAMPLE);
-        EXPECT_FALSE(storesBytes(image));
-    }
+    expectEachRefused(
+        {
+            {"a Huffman table beyond its end", test::withJpegSegment(baseline, 0xC4, hugeTable),
+             "Bogus Huffman table definition"},
+            {"scans beyond any encoder's", test::withScans(progressive, img::JpegDecoder::MAX_SCANS + 1),
+             "Too many scans"},
+            {"no frame", baseline.substr(0, 20), "JPEG datastream contains no image"},
+        },
+        "damaged.jpg");
 
     // Repeated scans as such are damage that the decoder mends.
     const std::string manyScans = test::withScans(progressive, 50);
+    Image image;
     image.loadEncodedData({manyScans.begin(), manyScans.end()}, false);
     EXPECT_EQ(image.getWidth(), 32);
 }
@@ -600,15 +615,7 @@ TEST_F(ImageFile, DecodesBmpsAsTheReferenceDecoderDoes) {
             value = (static_cast<uint32_t>(random()) & c.valueMask) % c.valueLimit;
         }
         const std::string bmp = test::bmpFile(layout, values);
-        const std::vector<uint32_t> expected = referencePixels(bmp);
-        Image fromMemory;
-        fromMemory.loadEncodedData({bmp.begin(), bmp.end()}, false);
-        EXPECT_EQ(fromMemory.getWidth(), layout.width);
-        EXPECT_EQ(fromMemory.getHeight(), layout.height);
-        EXPECT_EQ(pixelsOf(fromMemory), expected);
-        Image fromFile;
-        fromFile.loadImageFile(dir.write("kind.bmp", bmp));
-        EXPECT_EQ(pixelsOf(fromFile), expected);
+        EXPECT_EQ(decodedBothWays(bmp, layout.width, layout.height), referencePixels(bmp));
     }
 }
 
@@ -619,27 +626,19 @@ TEST_F(ImageFile, RefusesABmpThatItCannotReadWhole) {
     image.loadEncodedData({bmp.begin(), bmp.end() - 3}, false);
     EXPECT_THAT(pixelsOf(image), Each(0xFF102030));
 
-    const struct {
-        const char* name;
-        std::string file;
-        const char* reason;
-    } cases[] = {
-        {"run lengths", test::bmpFile({2, 2, 8, 40, false, 1, {}, {0, 0}}, {0, 0, 0, 0}),
-         "Unsupported BMP compression"},
-        {"2 bits", test::bmpFile({4, 1, 2, 40, false, 0, {}, {0, 0, 0, 0}}, {0, 1, 2, 3}), "Unsupported BMP depth"},
-        {"no palette", test::bmpFile({2, 1, 8}, {0, 0}), "Corrupt BMP: no palette"},
-        {"a row short", bmp.substr(0, bmp.size() - 4), "Not enough image data"},
-        {"the header short", bmp.substr(0, 30), "Not enough image data"},
-        {"an unknown header", withField(bmp, 14, 4, 64), "Unsupported BMP header"},
-        {"no width", withClaimedSize(bmp, 18, 4, 0, 2), "Invalid BMP size"},
-        {"pixels inside the header", withField(bmp, 10, 4, 20), "Corrupt BMP: pixels inside the header"},
-    };
-    image.loadEncodedData(png, true);
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        expectRefused(image, "damaged.bmp", c.file, c.reason);
-        EXPECT_EQ(pixelsOf(image), SAMPLE);
-    }
+    expectEachRefused(
+        {
+            {"run lengths", test::bmpFile({2, 2, 8, 40, false, 1, {}, {0, 0}}, {0, 0, 0, 0}),
+             "Unsupported BMP compression"},
+            {"2 bits", test::bmpFile({4, 1, 2, 40, false, 0, {}, {0, 0, 0, 0}}, {0, 1, 2, 3}), "Unsupported BMP depth"},
+            {"no palette", test::bmpFile({2, 1, 8}, {0, 0}), "Corrupt BMP: no palette"},
+            {"a row short", bmp.substr(0, bmp.size() - 4), "Not enough image data"},
+            {"the header short", bmp.substr(0, 30), "Not enough image data"},
+            {"an unknown header", withField(bmp, 14, 4, 64), "Unsupported BMP header"},
+            {"no width", withClaimedSize(bmp, 18, 4, 0, 2), "Invalid BMP size"},
+            {"pixels inside the header", withField(bmp, 10, 4, 20), "Corrupt BMP: pixels inside the header"},
+        },
+        "damaged.bmp");
 }
 
 TEST_F(ImageFile, DecodesTheFirstFrameOfAGifAsTheReferenceDecoderDoes) {
@@ -672,62 +671,43 @@ TEST_F(ImageFile, DecodesTheFirstFrameOfAGifAsTheReferenceDecoderDoes) {
             index = static_cast<uint8_t>(random() % tableSize);
         }
         const std::string gif = test::gifFile(c.layout, indices);
-        const std::vector<uint32_t> expected = referencePixels(gif);
-        Image fromMemory;
-        fromMemory.loadEncodedData({gif.begin(), gif.end()}, false);
-        EXPECT_EQ(fromMemory.getWidth(), c.layout.width);
-        EXPECT_EQ(fromMemory.getHeight(), c.layout.height);
-        EXPECT_EQ(pixelsOf(fromMemory), expected);
-        Image fromFile;
-        fromFile.loadImageFile(dir.write("kind.gif", gif));
-        EXPECT_EQ(pixelsOf(fromFile), expected);
-    }
-}
-
-TEST_F(ImageFile, RefusesAGifThatItCannotReadWhole) {
-    const std::string gif = test::gifFile({8, 8, {0, 0xFFFFFF}, 0, -1, {0, 0, 8, 8}}, std::vector<uint8_t>(64, 1));
-    const struct {
-        const char* name;
-        std::string file;
-        const char* reason;
-    } cases[] = {
-        {"a frame outside the screen", withClaimedSize(gif, 6, 2, 4, 8), "Corrupt GIF: frame outside the screen"},
-        {"rows missing", gif.substr(0, gif.size() - 8), "Failed to read from given file"},
-        // Without the flag and the two colours of the screen's table.
-        {"no colour table", gif.substr(0, 10) + static_cast<char>(gif[10] & 0x7F) + gif.substr(11, 2) + gif.substr(19),
-         "Neither global nor local color map"},
-    };
-    Image image;
-    image.loadEncodedData(png, true);
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        expectRefused(image, "damaged.gif", c.file, c.reason);
-        EXPECT_EQ(pixelsOf(image), SAMPLE);
+        EXPECT_EQ(decodedBothWays(gif, c.layout.width, c.layout.height), referencePixels(gif));
     }
 
     // The background is the screen table's colour, red in red.
     const std::string framed = test::gifFile({4, 1, {0x102030, 0xA0B0C0}, 1, -1, {0, 0, 2, 1}}, {0, 0});
-    image.loadEncodedData({framed.begin(), framed.end()}, false);
-    EXPECT_THAT(pixelsOf(image), ElementsAre(0xFF102030, 0xFF102030, 0xFFA0B0C0, 0xFFA0B0C0));
+    EXPECT_THAT(decodedBothWays(framed, 4, 1), ElementsAre(0xFF102030, 0xFF102030, 0xFFA0B0C0, 0xFFA0B0C0));
+}
+
+TEST_F(ImageFile, RefusesAGifThatItCannotReadWhole) {
+    const std::string gif = test::gifFile({8, 8, {0, 0xFFFFFF}, 0, -1, {0, 0, 8, 8}}, std::vector<uint8_t>(64, 1));
+    expectEachRefused(
+        {
+            {"a frame outside the screen", withClaimedSize(gif, 6, 2, 4, 8), "Corrupt GIF: frame outside the screen"},
+            {"rows missing", gif.substr(0, gif.size() - 8), "Failed to read from given file"},
+            // Without the flag and the two colours of the screen's table.
+            {"no colour table",
+             gif.substr(0, 10) + static_cast<char>(gif[10] & 0x7F) + gif.substr(11, 2) + gif.substr(19),
+             "Neither global nor local color map"},
+        },
+        "damaged.gif");
 }
 
 // Formats that no tile server, chart service or icon uses have no decoder made for input from
 // outside; some crashed or hung the one they had.
 TEST_F(ImageFile, RefusesEveryOtherFormat) {
-    std::vector<test::HostilePicture> pictures = test::hostilePictures();
-    pictures.push_back({"a PGM", "P5 2 1 255 \x10\xF0"});
-    // One pixel of 24 bits, uncompressed.
-    pictures.push_back({"a TGA", std::string("\0\0\2\0\0\0\0\0\0\0\0\0\1\0\1\0\x18\0\x10\x20\x30", 21)});
-    pictures.push_back({"text", "not a picture"});
-    pictures.push_back({"nothing", ""});
-    Image image;
-    image.loadEncodedData(png, true);
-    for (const auto& picture : pictures) {
-        SCOPED_TRACE(picture.name);
-        expectRefused(image, "other", picture.bytes, "Unsupported picture format");
-        EXPECT_EQ(pixelsOf(image), SAMPLE);
-        EXPECT_FALSE(storesBytes(image));
+    const std::string reason = "Unsupported picture format";
+    std::vector<Refusal> refusals = {
+        {"a PGM", "P5 2 1 255 \x10\xF0", reason},
+        // One pixel of 24 bits, uncompressed.
+        {"a TGA", std::string("\0\0\2\0\0\0\0\0\0\0\0\0\1\0\1\0\x18\0\x10\x20\x30", 21), reason},
+        {"text", "not a picture", reason},
+        {"nothing", "", reason},
+    };
+    for (const auto& picture : test::hostilePictures()) {
+        refusals.push_back({picture.name, picture.bytes, reason});
     }
+    expectEachRefused(refusals, "other");
 }
 
 } // namespace
