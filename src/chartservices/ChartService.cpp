@@ -65,17 +65,24 @@ std::shared_ptr<APICall<ChartList>> ChartService::getChartsFor(const std::string
                 failed(std::current_exception(), std::string(service) + ": " + e.what());
             }
         };
+        // Switched on, but there is no address to ask: the message names the service itself.
+        const auto notConfigured = [&](const char* message) {
+            failed(std::make_exception_ptr(std::runtime_error(message)), message);
+        };
         if (useNavigraph) {
-            ask("Navigraph",
-                [&] { return navigraph->hasChartsFor(icao) ? navigraph->getChartsFor(icao) : ChartList{}; });
+            // Navigraph is on once an account is linked; without one there is nothing to ask.
+            if (navigraph->isConfigured() || !navigraph->hasLoggedInBefore()) {
+                ask("Navigraph",
+                    [&] { return navigraph->hasChartsFor(icao) ? navigraph->getChartsFor(icao) : ChartList{}; });
+            } else {
+                notConfigured("Navigraph charts are not configured.");
+            }
         }
         if (useChartFox) {
             if (chartFox->isConfigured()) {
                 ask("ChartFox", [&] { return chartFox->getChartsFor(icao); });
             } else {
-                // Switched on, but there is no address to ask: it names the service itself.
-                const std::runtime_error notConfigured("ChartFox is not configured.");
-                failed(std::make_exception_ptr(notConfigured), notConfigured.what());
+                notConfigured("ChartFox is not configured.");
             }
         }
         if (failures.size() == 1 && charts.empty()) {

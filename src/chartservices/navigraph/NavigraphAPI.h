@@ -37,9 +37,12 @@ public:
 
     // Whether this build offers Navigraph at all.
     bool isSupported() const { return true; }
+    // Whether the configuration names the charts service's address.
+    bool isConfigured() const { return !chartsUrl.empty(); }
+    // Whether an account is linked. Any thread.
+    bool hasLoggedInBefore() const;
 
     // GUI thread.
-    bool hasLoggedInBefore() const;
     // The login client's startAuth: both functions run on the login receiver's thread.
     std::string startAuthentication(std::function<void()> onSuccess,
                                     std::function<void(const std::string&)> onFailure = {});

@@ -40,6 +40,9 @@ std::string notConfiguredText(const char* service, const char* keys) {
     return platform::formatString("%s is not configured.\nIt needs %s in config.json.", service, keys);
 }
 
+const char* const CHARTS_NOT_CONFIGURED_TEXT =
+    "Navigraph charts are not configured.\nThey need \"/Navigraph/chartsUrl\" in config.json.";
+
 const char* const CHARTFOX_TEXT =
     "ChartFox is a free online service that collects the web locations of\n"
     "several official and unofficial (e.g. Vatsim) charts.\n"
@@ -64,7 +67,7 @@ ProvidersApp::ProvidersApp(AppFunctions* api) : App(api) {
     navigraphWindow = createTabWindow(navigraphPage, "Navigraph");
     navigraphWindow->setOnClose([this] { exit(); });
     resetNavigraphLayout();
-    if (navigraphConfigured() && api->getChartService()->getNavigraph()->hasLoggedInBefore()) {
+    if (navigraphNotConfigured().empty() && api->getChartService()->getNavigraph()->hasLoggedInBefore()) {
         onNavigraphLogin();
     }
 
@@ -74,12 +77,20 @@ ProvidersApp::ProvidersApp(AppFunctions* api) : App(api) {
     resetChartFoxLayout();
 }
 
-bool ProvidersApp::navigraphConfigured() const {
+std::string ProvidersApp::navigraphNotConfigured() const {
     // Without the address and the client the login address is one that no browser opens; without
     // the secret the code can't be redeemed, and without the key no ID token can be checked.
     const platform::OnlineConfig& online = api()->getOnlineConfig();
-    return !online.navigraphIdentityUrl.empty() && !online.navigraphClientId.empty() &&
-           !online.navigraphClientSecret.empty() && !online.navigraphKeyModulus.empty();
+    if (online.navigraphIdentityUrl.empty() || online.navigraphClientId.empty() ||
+        online.navigraphClientSecret.empty() || online.navigraphKeyModulus.empty()) {
+        return notConfiguredText("Navigraph", "\"/Navigraph/identityUrl\", \"/Navigraph/clientId\", "
+                                              "\"/Navigraph/clientSecret\" and \"/Navigraph/keyModulus\"");
+    }
+    // A linked account would have nowhere to ask for its charts, nor for the map's enroute charts.
+    if (online.navigraphChartsUrl.empty()) {
+        return CHARTS_NOT_CONFIGURED_TEXT;
+    }
+    return "";
 }
 
 void ProvidersApp::resetNavigraphLayout() {
@@ -88,10 +99,9 @@ void ProvidersApp::resetNavigraphLayout() {
     navigraphLabel->setLongMode(true);
     navigraphLabel->setDimensions(navigraphWindow->getContentWidth(), navigraphLabel->getHeight());
     navigraphLabel->alignInTopLeft();
-    if (!navigraphConfigured()) {
-        navigraphLabel->setText(notConfiguredText("Navigraph",
-                                                  "\"/Navigraph/identityUrl\", \"/Navigraph/clientId\", "
-                                                  "\"/Navigraph/clientSecret\" and \"/Navigraph/keyModulus\""));
+    const std::string notConfigured = navigraphNotConfigured();
+    if (!notConfigured.empty()) {
+        navigraphLabel->setText(notConfigured);
         actionButton.reset();
         return;
     }

@@ -16,8 +16,8 @@ public:
     ~ProvidersApp() override = default;
 
 private:
-    // Whether config.json holds every key the login needs.
-    bool navigraphConfigured() const;
+    // What config.json lacks for the login and its charts, as the tab says it; "" when nothing.
+    std::string navigraphNotConfigured() const;
     void resetNavigraphLayout();
     void onNavigraphLogin();
     void onAuthRequired();

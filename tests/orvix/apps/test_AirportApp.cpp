@@ -1056,4 +1056,18 @@ TEST_F(AirportNavigraphTest, ChartFoxWithoutItsAddressIsNamedAboveNavigraphsChar
     EXPECT_EQ(server.requestCount(), 0u);
 }
 
+TEST_F(AirportNavigraphTest, ALinkedAccountWithoutTheChartsAddressSaysNavigraphChartsAreNotConfigured) {
+    ASSERT_NO_FATAL_FAILURE(storeLogin());
+    online.navigraphChartsUrl.clear();
+    listCharts({{9, "VOR 27", "/vor.pdf"}});
+    showCharts();
+    // Above the charts of ChartFox, which still come.
+    ASSERT_TRUE(gui->waitForText("Approach (1)"));
+    EXPECT_TRUE(gui->shows("Error: Navigraph charts are not configured."));
+    gui->snapshot("airport-chart-list-navigraph-unconfigured");
+    EXPECT_THAT(textsFrom("Airport (0)"),
+                ElementsAre("Airport (0)", "Arrival (0)", "Departure (0)", "Approach (1)", "Reference (0)"));
+    EXPECT_TRUE(charts.authorizations().empty());
+}
+
 } // namespace

@@ -409,6 +409,20 @@ TEST_F(NavigraphTabTest, ALoginThatFailsAfterTheBrowserIsShownAndLogged) {
                 testing::Contains(testing::StartsWith("w: Navigraph login failed: [json.exception.parse_error")));
 }
 
+TEST_F(NavigraphTabTest, WithoutTheChartsAddressTheTabSaysTheChartsAreNotConfigured) {
+    // Linked in an earlier run, which had the address.
+    ASSERT_NO_FATAL_FAILURE(storeLogin());
+    online.navigraphChartsUrl.clear();
+    start();
+    openTab();
+    EXPECT_TRUE(gui->waitForText("Navigraph charts are not configured.\nThey need \"/Navigraph/chartsUrl\" in config.json."));
+    gui->snapshot("providers-navigraph-charts-unconfigured");
+    EXPECT_FALSE(gui->shows("Link Navigraph Account"));
+    EXPECT_FALSE(gui->shows("Logging in..."));
+    EXPECT_FALSE(gui->shows("Error: "));
+    EXPECT_EQ(provider.tokenRequests("refresh_token"), 0);
+}
+
 TEST_F(NavigraphTabTest, AnErrorAtStartUpIsShownAndCanBeRetried) {
     ASSERT_NO_FATAL_FAILURE(storeLogin());
     charts.setCycle("no json");
