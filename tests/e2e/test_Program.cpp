@@ -423,6 +423,15 @@ protected:
 
     bool logShows(const std::string& text) const { return program.log().find(text) != std::string::npos; }
 
+    // Starts the program and, in the Providers app, the browser login.
+    void startBrowserLogin() {
+        start();
+        click(waitFor(PROVIDERS_ICON).center());
+        click(LINK_BUTTON);
+        ASSERT_TRUE(waitForDrawing(OPEN_BROWSER_BUTTON));
+        click(OPEN_BROWSER_BUTTON);
+    }
+
     // Until something other than the window's background is drawn there.
     bool waitForDrawing(Point point) {
         return test::eventually([&] { return (window->capture().at(point.x, point.y) & 0xFFFFFF) != BACKGROUND; });
@@ -486,11 +495,7 @@ TEST_F(OnlineChartsTest, LinksTheNavigraphAccountInTheBrowserAndShowsAnAirportsC
         GTEST_SKIP() << "chromium and xdg-open are installed by scripts/setup";
     }
     test::HeadlessBrowser browser;
-    start();
-    click(waitFor(PROVIDERS_ICON).center());
-    click(LINK_BUTTON);
-    ASSERT_TRUE(waitForDrawing(OPEN_BROWSER_BUTTON));
-    click(OPEN_BROWSER_BUTTON);
+    ASSERT_NO_FATAL_FAILURE(startBrowserLogin());
     // The browser logs in at the provider, whose page hands the code to the program.
     ASSERT_TRUE(test::eventually([&] { return requested("/1/signed_cookies"); })) << program.log();
     ASSERT_TRUE(waitForDrawing(SWITCH_ACCOUNT_BUTTON));
@@ -560,11 +565,7 @@ TEST_F(OnlineChartsTest, QuittingWhileTheLoginWaitsForTheTokenEndpointEndsCleanl
     for (const auto& [name, quit] : quits) {
         SCOPED_TRACE(name);
         test::HeadlessBrowser browser;
-        start();
-        click(waitFor(PROVIDERS_ICON).center());
-        click(LINK_BUTTON);
-        ASSERT_TRUE(waitForDrawing(OPEN_BROWSER_BUTTON));
-        click(OPEN_BROWSER_BUTTON);
+        ASSERT_NO_FATAL_FAILURE(startBrowserLogin());
         ++exchanges;
         ASSERT_TRUE(test::eventually([&] { return provider.tokenRequests("authorization_code") == exchanges; }))
             << program.log();
