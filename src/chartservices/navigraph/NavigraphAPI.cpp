@@ -275,10 +275,12 @@ void NavigraphAPI::abort() {
 }
 
 void NavigraphAPI::cancelRequests() {
+    loginClient->cancelRequests();
     signedClient.cancelRequests();
 }
 
 void NavigraphAPI::resumeRequests() {
+    loginClient->resumeRequests();
     signedClient.resumeRequests();
 }
 

@@ -66,9 +66,9 @@ public:
     // The owner's stop: ends a request under way and refuses every later one, and ends the
     // browser login as the login client's abort does. Any thread but the login receiver's.
     void abort();
-    // The chart service's cancel of the job it runs: its downloads from signed addresses end with
-    // "Cancelled", and so do later ones until resumeRequests(). The login client's requests,
-    // which a browser login's code exchange shares, are left to their own limits. Any thread.
+    // The chart service's cancel of the job it runs: its requests to the service and its downloads
+    // from signed addresses end with "Cancelled", and so do later ones until resumeRequests(). A
+    // refresh of the login and a browser login's code exchange go on. Any thread.
     void cancelRequests();
     void resumeRequests();
 

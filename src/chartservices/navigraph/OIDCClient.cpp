@@ -102,7 +102,8 @@ OIDCClient::OIDCClient(const platform::OnlineConfig& online)
       keyModulus(online.navigraphKeyModulus),
       clientId(online.navigraphClientId),
       clientSecret(online.navigraphClientSecret),
-      restClient(online) {
+      restClient(online),
+      serviceClient(online) {
     authServer.setAuthCallback([this](const std::map<std::string, std::string>& form) { onAuthReply(form); });
 }
 
@@ -110,6 +111,7 @@ OIDCClient::~OIDCClient() {
     // A transfer under way on another thread ends now; the listener is joined by the receiver's
     // destructor, which runs first among the fields.
     restClient.abort();
+    serviceClient.abort();
     cancelToken = true;
     authServer.stop();
 }
@@ -192,22 +194,22 @@ void OIDCClient::logout() {
 
 std::string OIDCClient::get(const std::string& url) {
     std::string result;
-    tryWithRelogin([&] { result = restClient.get(url, cancelToken); });
+    tryWithRelogin([&] { result = serviceClient.get(url, cancelToken); });
     return result;
 }
 
 std::vector<uint8_t> OIDCClient::getBinary(const std::string& url) {
     std::vector<uint8_t> result;
-    tryWithRelogin([&] { result = restClient.getBinary(url, cancelToken); });
+    tryWithRelogin([&] { result = serviceClient.getBinary(url, cancelToken); });
     return result;
 }
 
 int32_t OIDCClient::getTimestamp(const std::string& url) {
     int32_t result = -1;
     tryWithRelogin([&] {
-        const std::string target = restClient.getRedirect(url, cancelToken);
+        const std::string target = serviceClient.getRedirect(url, cancelToken);
         // An address that doesn't redirect is the file itself.
-        result = restClient.head(target.empty() ? url : target, cancelToken);
+        result = serviceClient.head(target.empty() ? url : target, cancelToken);
     });
     return result;
 }
@@ -228,7 +230,7 @@ void OIDCClient::tryWithRelogin(const std::function<void()>& request) {
     }
 
     try {
-        restClient.setBearer(token);
+        serviceClient.setBearer(token);
         request();
     } catch (const apis::HTTPException& e) {
         if (e.getStatusCode() != 401) {
@@ -238,7 +240,7 @@ void OIDCClient::tryWithRelogin(const std::function<void()>& request) {
         if (!relogin()) {
             throw LoginException();
         }
-        restClient.setBearer(currentAccessToken());
+        serviceClient.setBearer(currentAccessToken());
         request();
     }
 }
@@ -546,7 +548,16 @@ void OIDCClient::abort() {
         wipe(pending);
     }
     restClient.abort();
+    serviceClient.abort();
     authServer.stopAndWait();
+}
+
+void OIDCClient::cancelRequests() {
+    serviceClient.cancelRequests();
+}
+
+void OIDCClient::resumeRequests() {
+    serviceClient.resumeRequests();
 }
 
 } // namespace navigraph

@@ -65,6 +65,11 @@ public:
     // browser login. Once it returns the receiver's thread has ended and neither function given
     // to startAuth runs again, nor does startAuth start another. Any thread but the receiver's.
     void abort();
+    // The chart service's cancel of the job it runs: the authorized requests end with "Cancelled"
+    // until resumeRequests(). A refresh and a code exchange go on: a refresh token may be good for
+    // one use only. Any thread.
+    void cancelRequests();
+    void resumeRequests();
 
 private:
     // What a verified ID token tells.
@@ -101,7 +106,10 @@ private:
     std::string keyModulus;
     std::string clientId;
     std::string clientSecret;
+    // The token endpoint's: the refresh and the code exchange.
     apis::RESTClient restClient;
+    // The authorized requests to the charts service, apart, so that a job's cancel ends them alone.
+    apis::RESTClient serviceClient;
     std::atomic<bool> cancelToken{false};
     // The code exchange's own, so that a Cancel ends an exchange under way and no request of the
     // worker.

@@ -19,6 +19,7 @@
 #include <gmock/gmock.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <future>
 
 using navigraph::NavigraphAPI;
@@ -423,6 +424,60 @@ TEST_F(NavigraphAPITest, ACancelledLoadEndsItsSignedDownloadAndTheNextLoadRuns) 
 
     charts.addImage("EDDM", "EDDM_11-1_D.png", png(300, 700, 0xFFFFFFFF));
     EXPECT_TRUE(runJob(service, service.loadChart(list[0]))->isLoaded());
+}
+
+// The job's completion, which gets the message of the job's failure, "" when it ran through.
+void recordEnd(apis::APICall<apis::ChartList>& call, std::promise<std::string>& ended) {
+    call.setCompletion([&ended](std::future<apis::ChartList> result) {
+        try {
+            result.get();
+            ended.set_value("");
+        } catch (const std::exception& e) {
+            ended.set_value(e.what());
+        }
+    });
+}
+
+// Refresh tokens may be good for one use only: a refresh cut once it was sent could lose the
+// login, so a cancel lets it end and only the requests to the charts service stop.
+TEST_F(NavigraphAPITest, ACancelledChartListEndsItsRequestsToTheServiceButLetsARefreshEnd) {
+    serveCharts();
+    // Before the service, whose stop may still complete the job.
+    std::promise<std::string> ended;
+    apis::ChartService service(dir.path() + "service/", online);
+    ASSERT_NO_FATAL_FAILURE(login(*service.getNavigraph()));
+    ASSERT_TRUE(runJob(service, service.loginNavigraph()));
+    const std::string address = "/1/airports/EDDM/signedurls/charts.json";
+    // Slow but moving, so that no stall limit ends it: only a cancel does.
+    charts.apiServer().on("GET", address, [this](const test::HttpRequest& request) {
+        const std::string bearer = request.header("Authorization");
+        return provider.isValidAccessToken(bearer.substr(std::min<size_t>(bearer.size(), 7)))
+                   ? test::HttpReply::trickle(std::string(1 << 20, '%'), 200)
+                   : test::HttpReply::withStatus(401);
+    });
+    provider.expireAccessTokens();
+    provider.failTokenRequests(test::FakeOpenIDProvider::TokenFailure::Slow);
+
+    auto list = service.getChartsFor("EDDM");
+    recordEnd(*list, ended);
+    service.submitCall(list);
+    ASSERT_TRUE(test::eventually([&] { return provider.tokenRequests("refresh_token") == 1; }));
+    service.cancelCall(list);
+    std::future<std::string> message = ended.get_future();
+    ASSERT_EQ(message.wait_for(test::PATIENCE), std::future_status::ready);
+    EXPECT_EQ(message.get(), "Cancelled");
+    const auto asked = [&] {
+        const auto seen = charts.authorizations();
+        return std::count_if(seen.begin(), seen.end(), [&](const auto& s) { return s.path == address; });
+    };
+    EXPECT_EQ(asked(), 1) << "the request with the new token is not sent after the cancel";
+
+    // The next job uses the token of that refresh, and needs no other.
+    provider.failTokenRequests(test::FakeOpenIDProvider::TokenFailure::None);
+    charts.addChartList("EDDM", chartList({chartEntry("11-1"), chartEntry("11-2")}));
+    EXPECT_EQ(runJob(service, service.getChartsFor("EDDM")).size(), 2u);
+    EXPECT_EQ(provider.tokenRequests("refresh_token"), 1);
+    EXPECT_TRUE(service.getNavigraph()->hasLoggedInBefore());
 }
 
 TEST_F(NavigraphAPITest, ChartsAndTilesComeThroughTheChartService) {

@@ -1044,6 +1044,38 @@ TEST_F(AirportNavigraphTest, ChartsOfOneServiceShowWithTheFailureOfTheOther) {
     EXPECT_FALSE(gui->shows("Error:"));
 }
 
+// The chart list's signed address comes from the charts service, asked with the account's token.
+TEST_F(AirportNavigraphTest, ClosingAnAirportTabCancelsItsNavigraphChartListAndTheNextGoesAhead) {
+    charts.setAirports(R"([{"icao_airport_identifier":"XINF"},{"icao_airport_identifier":"XWRP"}])", 1700000000);
+    const std::string slowAddress = "/1/airports/XINF/signedurls/charts.json";
+    charts.apiServer().on("GET", slowAddress, endlessTrickle());
+    const nlohmann::json wrapton = {{"file_day", "10-1_D.png"},        {"file_night", "10-1_N.png"},
+                                    {"icao_airport_identifier", "XWRP"}, {"type", {{"section", "APP"}}},
+                                    {"procedure_identifier", "ILS 01"},  {"index_number", "10-1"}};
+    charts.addChartList("XWRP", nlohmann::json({{"charts", {wrapton}}}).dump());
+    server.on("POST", "/api/charts/grouped/XWRP", test::HttpReply::ok(R"({"charts": []})"));
+    ASSERT_NO_FATAL_FAILURE(storeLogin());
+    showCharts();
+    ASSERT_TRUE(test::eventually([&] {
+        const auto seen = charts.authorizations();
+        return std::any_of(seen.begin(), seen.end(), [&](const auto& s) { return s.path == slowAddress; });
+    }));
+    search("xwrp");
+    ASSERT_TRUE(waitForAirport("Wrapton"));
+    gui->click(Symbol::LIST);
+    ASSERT_TRUE(gui->waitForText("Loading..."));
+    gui->click("XINF");
+    gui->click(Symbol::CLOSE);
+
+    EXPECT_TRUE(gui->waitForText("Approach (1)"));
+    EXPECT_FALSE(gui->shows("XINF"));
+    // ChartFox's turn in the cancelled job came after the cancel: nothing was sent.
+    EXPECT_FALSE(requested("/api/charts/grouped/XINF"));
+    EXPECT_EQ(log.count("v: HTTP request: Cancelled"), 1);
+    EXPECT_TRUE(test::eventually(
+        [&] { return log.count("i: Ignoring exception since the page was closed: Unknown page") == 1; }));
+}
+
 TEST_F(AirportNavigraphTest, ChartFoxWithoutItsAddressIsNamedAboveNavigraphsCharts) {
     charts.addChartList("XINF", nlohmann::json({{"charts", {approachChart("11-1", "ILS 09", true)}}}).dump());
     online.chartFoxUrl.clear();
