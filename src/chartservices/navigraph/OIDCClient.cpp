@@ -215,7 +215,14 @@ int32_t OIDCClient::getTimestamp(const std::string& url) {
 }
 
 void OIDCClient::tryWithRelogin(const std::function<void()>& request) {
-    std::lock_guard<std::timed_mutex> login(loginMutex);
+    // A code exchange holds the login for as long as the provider keeps it waiting; a cancelled
+    // job need not wait that long.
+    std::unique_lock<std::timed_mutex> login(loginMutex, std::defer_lock);
+    while (!login.try_lock_for(std::chrono::milliseconds(100))) {
+        if (requestsCancelled) {
+            throw std::out_of_range("Cancelled");
+        }
+    }
     auto currentAccessToken = [this] {
         std::lock_guard<std::mutex> lock(stateMutex);
         return accessToken;
@@ -553,10 +560,12 @@ void OIDCClient::abort() {
 }
 
 void OIDCClient::cancelRequests() {
+    requestsCancelled = true;
     serviceClient.cancelRequests();
 }
 
 void OIDCClient::resumeRequests() {
+    requestsCancelled = false;
     serviceClient.resumeRequests();
 }
 

@@ -65,9 +65,9 @@ public:
     // browser login. Once it returns the receiver's thread has ended and neither function given
     // to startAuth runs again, nor does startAuth start another. Any thread but the receiver's.
     void abort();
-    // The chart service's cancel of the job it runs: the authorized requests end with "Cancelled"
-    // until resumeRequests(). A refresh and a code exchange go on: a refresh token may be good for
-    // one use only. Any thread.
+    // The chart service's cancel of the job it runs: the authorized requests, and their wait for
+    // a code exchange under way, end with "Cancelled" until resumeRequests(). A refresh and a code
+    // exchange go on: a refresh token may be good for one use only. Any thread.
     void cancelRequests();
     void resumeRequests();
 
@@ -111,6 +111,8 @@ private:
     // The authorized requests to the charts service, apart, so that a job's cancel ends them alone.
     apis::RESTClient serviceClient;
     std::atomic<bool> cancelToken{false};
+    // Between cancelRequests and resumeRequests.
+    std::atomic<bool> requestsCancelled{false};
     // The code exchange's own, so that a Cancel ends an exchange under way and no request of the
     // worker.
     std::atomic<bool> exchangeCancel{false};

@@ -20,6 +20,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <future>
 
 using navigraph::NavigraphAPI;
@@ -478,6 +479,43 @@ TEST_F(NavigraphAPITest, ACancelledChartListEndsItsRequestsToTheServiceButLetsAR
     EXPECT_EQ(runJob(service, service.getChartsFor("EDDM")).size(), 2u);
     EXPECT_EQ(provider.tokenRequests("refresh_token"), 1);
     EXPECT_TRUE(service.getNavigraph()->hasLoggedInBefore());
+}
+
+// A browser reply's code exchange holds the login for as long as the provider keeps it waiting:
+// a cancelled job stops waiting for it, and the exchange goes on until the user cancels the login.
+TEST_F(NavigraphAPITest, ACancelledJobStopsWaitingForACodeExchangeAndTheExchangeGoesOn) {
+    serveCharts();
+    std::promise<std::string> ended;
+    std::promise<void> started;
+    // Of the exchange, while its login waits.
+    std::atomic<int> failures{0};
+    apis::ChartService service(dir.path() + "service/", online);
+    const auto navigraph = service.getNavigraph();
+    ASSERT_NO_FATAL_FAILURE(login(*navigraph));
+    ASSERT_TRUE(runJob(service, service.loginNavigraph()));
+    provider.failTokenRequests(test::FakeOpenIDProvider::TokenFailure::Hang);
+    const std::string url = navigraph->startAuthentication([] {}, [&](const std::string&) { ++failures; });
+    auto reply = std::async(std::launch::async, [&] { return browser.login(url); });
+    ASSERT_TRUE(test::eventually([&] { return provider.tokenRequests("authorization_code") == 2; }));
+
+    // Running, so that the cancel reaches it rather than dropping it from the queue.
+    auto list = std::make_shared<apis::APICall<apis::ChartList>>([&] {
+        started.set_value();
+        return navigraph->getChartsFor("EDDM");
+    });
+    recordEnd(*list, ended);
+    service.submitCall(list);
+    ASSERT_EQ(started.get_future().wait_for(test::PATIENCE), std::future_status::ready);
+    service.cancelCall(list);
+    std::future<std::string> message = ended.get_future();
+    ASSERT_EQ(message.wait_for(test::PATIENCE), std::future_status::ready);
+    EXPECT_EQ(message.get(), "Cancelled");
+
+    navigraph->cancelAuth();
+    EXPECT_EQ(reply.get().body, "Orvix Error: Cancelled");
+    EXPECT_EQ(failures, 0);
+    provider.failTokenRequests(test::FakeOpenIDProvider::TokenFailure::None);
+    EXPECT_EQ(runJob(service, service.getChartsFor("EDDM")).size(), 2u);
 }
 
 TEST_F(NavigraphAPITest, ChartsAndTilesComeThroughTheChartService) {
