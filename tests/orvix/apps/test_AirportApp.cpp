@@ -450,6 +450,16 @@ protected:
         return std::any_of(requests.begin(), requests.end(), [&](const auto& request) { return request.path == path; });
     }
 
+    // With XINF's chart list under way, asks for XWRP's, which waits behind it, and closes XINF's tab.
+    void closeXinfWhileXwrpsListWaits() {
+        search("xwrp");
+        ASSERT_TRUE(waitForAirport("Wrapton"));
+        gui->click(Symbol::LIST);
+        ASSERT_TRUE(gui->waitForText("Loading..."));
+        gui->click("XINF");
+        gui->click(Symbol::CLOSE);
+    }
+
     // Ready once the chart service's worker has run every job submitted before, completions included.
     std::future<void> afterQueuedJobs() {
         auto done = std::make_shared<std::promise<void>>();
@@ -782,12 +792,7 @@ TEST_F(AirportChartsTest, ClosingAnAirportTabCancelsItsChartListAndTheNextGoesAh
     server.on("POST", "/api/charts/grouped/XWRP", test::HttpReply::ok(chartList({{2, "Aerodrome", "/a.pdf"}})));
     showCharts();
     ASSERT_TRUE(test::eventually([&] { return chartListRequests() == 1; }));
-    search("xwrp");
-    ASSERT_TRUE(waitForAirport("Wrapton"));
-    gui->click(Symbol::LIST);
-    ASSERT_TRUE(gui->waitForText("Loading..."));
-    gui->click("XINF");
-    gui->click(Symbol::CLOSE);
+    ASSERT_NO_FATAL_FAILURE(closeXinfWhileXwrpsListWaits());
 
     EXPECT_TRUE(gui->waitForText("Airport (1)"));
     EXPECT_FALSE(gui->shows("XINF"));
@@ -1060,12 +1065,7 @@ TEST_F(AirportNavigraphTest, ClosingAnAirportTabCancelsItsNavigraphChartListAndT
         const auto seen = charts.authorizations();
         return std::any_of(seen.begin(), seen.end(), [&](const auto& s) { return s.path == slowAddress; });
     }));
-    search("xwrp");
-    ASSERT_TRUE(waitForAirport("Wrapton"));
-    gui->click(Symbol::LIST);
-    ASSERT_TRUE(gui->waitForText("Loading..."));
-    gui->click("XINF");
-    gui->click(Symbol::CLOSE);
+    ASSERT_NO_FATAL_FAILURE(closeXinfWhileXwrpsListWaits());
 
     EXPECT_TRUE(gui->waitForText("Approach (1)"));
     EXPECT_FALSE(gui->shows("XINF"));
