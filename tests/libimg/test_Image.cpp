@@ -518,7 +518,7 @@ TEST_F(ImageFile, MovingHandsOverTheBuffersWithoutCopying) {
     EXPECT_TRUE(storesBytes(assigned));
 }
 
-TEST_F(ImageFile, DecodesJpegsWithinOneStepOfTheReferenceDecoder) {
+TEST_F(ImageFile, DecodesJpegsAsTheReferenceDecoderDoesWithinRounding) {
     // Where chroma is sampled more coarsely, or YCCK goes through RGB to CMYK, each decoder rounds
     // twice in its own way.
     const int ROUNDED_TWICE = 2;
