@@ -397,6 +397,8 @@ T runJob(apis::ChartService& service, std::shared_ptr<apis::APICall<T>> call) {
 
 TEST_F(NavigraphAPITest, ACancelledLoadEndsItsSignedDownloadAndTheNextLoadRuns) {
     serveCharts();
+    // Before the service: should the test end early, the service's stop still completes the load into it.
+    std::promise<void> cancelled;
     apis::ChartService service(dir.path() + "service/", online);
     ASSERT_NO_FATAL_FAILURE(login(*service.getNavigraph()));
     ASSERT_TRUE(runJob(service, service.loginNavigraph()));
@@ -406,7 +408,6 @@ TEST_F(NavigraphAPITest, ACancelledLoadEndsItsSignedDownloadAndTheNextLoadRuns) 
     charts.fileServer().on("GET", dayImage, test::HttpReply::hang());
 
     auto load = service.loadChart(list[0]);
-    std::promise<void> cancelled;
     load->setCompletion([&cancelled](std::future<std::shared_ptr<apis::Chart>> result) {
         try {
             result.get();
@@ -595,6 +596,8 @@ TEST_F(NavigraphAPITest, StopEndsAHangingRequestOfEitherServerWithinASecond) {
         SCOPED_TRACE(hangSignedFile ? "signed file" : "charts API");
         serveCharts();
         test::TempDir otherDir;
+        // Before the service, which completes the call into it at its stop however the test ends.
+        std::promise<void> completed;
         apis::ChartService service(otherDir.path() + "Navigraph/", online);
         ASSERT_NO_FATAL_FAILURE(login(*service.getNavigraph()));
         ASSERT_TRUE(runJob(service, service.loginNavigraph()));
@@ -603,7 +606,6 @@ TEST_F(NavigraphAPITest, StopEndsAHangingRequestOfEitherServerWithinASecond) {
         hanging.on("GET", path, test::HttpReply::hang());
 
         auto call = service.getChartsFor("EDDM");
-        std::promise<void> completed;
         call->setCompletion([&completed](std::future<std::vector<std::shared_ptr<apis::Chart>>>) { completed.set_value(); });
         service.submitCall(call);
         ASSERT_TRUE(test::eventually([&] {
