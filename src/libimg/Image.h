@@ -47,8 +47,7 @@ public:
     // PNG, JPEG, BMP and the first frame of a GIF; other formats are refused. A failure throws
     // std::runtime_error and leaves the pixels as they were. A picture of more than the caller's
     // maxPixels, or else of more than MAX_DECODED_PIXELS, is refused from its header, before any
-    // of it is decoded. A PNG whose data goes on beyond what its header implies fails as a
-    // damaged one does.
+    // of it is decoded. A picture is complete with its last row: what follows it is not read.
     void loadImageFile(const std::string& path, size_t maxPixels = SIZE_MAX);
     void loadEncodedData(const std::vector<uint8_t>& data, bool keep, size_t maxPixels = SIZE_MAX);
 
